@@ -1,0 +1,37 @@
+# Every third-party library, found once and exposed as an imported target named deps::<name>.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(glm REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(SDL2 REQUIRED)
+
+# Single-precision Bullet only: never mix in the *-float64 libraries.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+
+add_library(deps::recast INTERFACE IMPORTED)
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIB Recast REQUIRED)
+find_library(DETOUR_LIB Detour REQUIRED)
+find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
+target_include_directories(deps::recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(deps::recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
+
+add_library(deps::stb INTERFACE IMPORTED)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIB stb REQUIRED)
+target_include_directories(deps::stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+target_link_libraries(deps::stb INTERFACE ${STB_LIB})
+
+if(LONGSHOT_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(LONGSHOT_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

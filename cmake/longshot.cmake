@@ -1,0 +1,36 @@
+# Helpers that keep every area's CMakeLists short and alike.
+set(LONGSHOT_WARNINGS -Wall -Wextra)
+if(LONGSHOT_WERROR)
+  list(APPEND LONGSHOT_WARNINGS -Werror)
+endif()
+
+# longshot_library(<target> DEPS <targets...>): a static library of every .cpp in the current folder.
+function(longshot_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE ${LONGSHOT_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# longshot_test(<area> DEPS <targets...>): one test program per folder under tests/, every case
+# labelled with the folder's name so that `ctest -L <area>` runs one area.
+function(longshot_test area)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${area})
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${LONGSHOT_WARNINGS})
+  target_link_libraries(${target} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${target} PROPERTIES LABELS ${area} DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,241 @@
+#pragma once
+// The engine: owns every scene object, runs the frame loop in the fixed lifecycle order, keeps
+// time, timers and routines, loads scenes by name or build index, and hosts the services
+// (physics, audio, ...). Everything runs on one thread.
+//
+// Frame order: pending onStart calls; the physics steps that accumulated game time calls for
+// (per step: onPhysicsStep of every component, then the services' physics step, which raises
+// trigger and collision events); onFrame; due timers and routines; onLateFrame; drawing; onOverlay;
+// end-of-frame routines; deferred destruction and scene loads.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class TimerQueue;
+class RoutineScheduler;
+
+// A service hooks into the frame; created on first use by Engine::service<T>() as T(Engine&).
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual void beginFrame() {}
+  // After every component's onPhysicsStep; `dt` is the step length in game seconds.
+  virtual void physicsStep(float /*dt*/) {}
+  virtual void draw() {}
+  virtual void endFrame() {}
+  // Before a scene's objects are destroyed by a load, and after the new scene is built.
+  virtual void sceneUnloading() {}
+  virtual void sceneLoaded() {}
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+using TemplateBuilder = std::function<void(Engine&, SceneObject& root)>;
+
+struct SceneInfo {
+  std::string name;
+  int buildIndex = -1;
+};
+
+// An asynchronous scene load; its progress goes from 0 to 1 over a few frames.
+class SceneLoad {
+ public:
+  float progress() const { return progress_; }
+  bool done() const { return done_; }
+  const SceneInfo& scene() const { return scene_; }
+
+ private:
+  friend class Engine;
+  SceneInfo scene_;
+  float progress_ = 0;
+  bool done_ = false;
+  int framesLeft_ = 0;
+};
+
+class Engine {
+ public:
+  explicit Engine(std::uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine alive now (the last one constructed and not yet destroyed).
+  static Engine* current();
+
+  // --- objects ---
+  // A new root object (active). Lifecycle calls of components added inside build() wait for it.
+  SceneObject& createObject(std::string name, Transform* parent = nullptr);
+  // Runs `body` with lifecycle calls held back, then runs onCreate/onEnable of everything it
+  // added, in creation order (as a scene load does).
+  void build(const std::function<void()>& body);
+  // Destruction happens at the end of the frame (or after `delay` game seconds).
+  void destroy(SceneObject& object, float delay = 0);
+  void destroy(Component& component, float delay = 0);
+  // Keeps the object's root alive across scene loads.
+  void keepOnLoad(SceneObject& object);
+
+  // Active objects only.
+  SceneObject* find(std::string_view name) const;
+  SceneObject* findWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  // Live components of a type in creation order (on active objects unless includeInactive).
+  template <class T>
+  std::vector<T*> findAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& w : allComponents_)
+      if (auto c = w.lock())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed() &&
+                                                 (includeInactive || c->object().activeInHierarchy()))
+          out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* findFirst(bool includeInactive = false) const {
+    auto all = findAll<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+  std::vector<SceneObject*> rootObjects() const;
+  std::size_t objectCount() const { return objects_.size(); }
+
+  // --- frames ---
+  // Runs one frame after `realSeconds` of real time.
+  void stepFrame(float realSeconds);
+  void stepFrames(int count, float realSeconds);
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  bool inFrame() const { return inFrame_; }
+
+  // --- application moments ---
+  void focus(bool hasFocus);
+  void pause(bool paused);
+  // Runs every component's onQuit once and asks the loop to stop.
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+  void requestQuit() { quitRequested_ = true; }
+
+  // --- scenes ---
+  void registerScene(std::string name, int buildIndex, SceneBuilder builder);
+  std::vector<SceneInfo> scenes() const;
+  // Loads a scene: at once when called outside a frame, else at the end of the current frame.
+  // An unknown name or index is a logged error that leaves the current scene running.
+  bool loadScene(std::string_view name);
+  bool loadScene(int buildIndex);
+  // Loads over a few frames; nullptr (with a logged error) for an unknown scene.
+  std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+  std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
+  void setAsyncLoadFrames(int frames) { asyncFrames_ = frames < 1 ? 1 : frames; }
+  const SceneInfo& activeScene() const { return active_; }
+
+  // --- templates ---
+  void registerTemplate(std::string name, TemplateBuilder builder);
+  bool hasTemplate(std::string_view name) const;
+  // Builds the template's hierarchy at a pose, optionally under a parent; nullptr (with a logged
+  // error) for an unknown name.
+  SceneObject* instantiate(std::string_view name, const Vec3& position = Vec3(0),
+                           const Quat& rotation = Quat(1, 0, 0, 0), Transform* parent = nullptr);
+
+  // --- data assets ---
+  AssetStore& assets() { return assets_; }
+
+  // --- the player's data folder (stores, saved files) ---
+  // Defaults to $XDG_DATA_HOME/longshot (or ~/.local/share/longshot); created on first use.
+  const std::string& dataFolder() const { return dataFolder_; }
+  void setDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
+
+  // --- services ---
+  template <class T>
+  T& service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>(*this);
+    T& ref = *s;
+    serviceOrder_.push_back(s.get());
+    services_.emplace(std::type_index(typeid(T)), std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* findService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Runs `f` as a callback of `who`: a thrown error is logged with the object, component and
+  // reason, and the frame goes on. Returns false when it threw.
+  bool guard(Component* who, const char* what, const std::function<void()>& f);
+
+  TimerQueue& timers() { return *timers_; }
+  RoutineScheduler& routines() { return *routines_; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  struct Registered {
+    SceneInfo info;
+    SceneBuilder builder;
+  };
+
+  // lifecycle plumbing
+  void adopt(std::shared_ptr<SceneObject> object);
+  void componentAttached(Component& c);
+  void activate(Component& c);
+  void deactivate(Component& c);
+  void list(Component& c);
+  void unlist(Component& c);
+  void runStarts();
+  void runPhase(unsigned phase);
+  void physicsSteps();
+  void flushDestroyed();
+  void destroyNow(SceneObject& object);
+  void destroyComponentNow(Component& c);
+  void performLoad(const Registered& scene);
+  const Registered* lookup(std::string_view name) const;
+  const Registered* lookup(int buildIndex) const;
+  void advanceAsyncLoads();
+  void forEachLive(const std::function<void(Component&)>& f);
+
+  Time time_;
+  Random random_;
+  AssetStore assets_;
+  std::unique_ptr<TimerQueue> timers_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::vector<std::shared_ptr<SceneObject>> objects_;       // all objects, creation order
+  std::vector<std::weak_ptr<Component>> allComponents_;     // creation order (compacted)
+  std::vector<Component*> live_;                            // active and enabled
+  std::vector<Component*> pendingStart_;
+  std::vector<std::weak_ptr<Component>> pendingCreate_;     // held back by build()
+  std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
+  std::vector<std::weak_ptr<Component>> destroyComponentQueue_;
+  std::map<std::type_index, std::unique_ptr<Service>> services_;
+  std::vector<Service*> serviceOrder_;
+  std::vector<Registered> scenes_;
+  std::map<std::string, TemplateBuilder, std::less<>> templates_;
+  std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
+  const Registered* pendingLoad_ = nullptr;
+  SceneInfo active_;
+  std::string dataFolder_;
+  int building_ = 0;
+  int asyncFrames_ = 4;
+  bool inFrame_ = false;
+  bool liveDirty_ = false;
+  bool quitRequested_ = false;
+  bool quitDone_ = false;
+  unsigned long long serial_ = 0;
+  Engine* previous_ = nullptr;
+};
+
+// Shorthands for the engine alive now.
+Engine& currentEngine();
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/core/message.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+
+int MessageArg::asInt() const {
+  if (auto* i = std::get_if<int>(&value)) return *i;
+  if (auto* f = std::get_if<float>(&value)) return std::isfinite(*f) ? static_cast<int>(*f) : 0;
+  if (auto* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
+  if (auto* s = std::get_if<std::string>(&value)) return static_cast<int>(std::strtol(s->c_str(), nullptr, 10));
+  return 0;
+}
+
+float MessageArg::asFloat() const {
+  if (auto* f = std::get_if<float>(&value)) return *f;
+  if (auto* s = std::get_if<std::string>(&value)) return std::strtof(s->c_str(), nullptr);
+  return static_cast<float>(asInt());
+}
+
+std::string MessageArg::asString() const {
+  if (auto* s = std::get_if<std::string>(&value)) return *s;
+  if (auto* i = std::get_if<int>(&value)) return std::to_string(*i);
+  if (auto* f = std::get_if<float>(&value)) return std::to_string(*f);
+  if (auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+  return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,215 @@
+#pragma once
+// Scene objects and components: the object model every game class is built on.
+//
+// A scene object has a name, a tag, a layer (0-31), an active flag, a transform and components.
+// A component is a piece of behaviour on one scene object with an enabled flag; it receives the
+// lifecycle callbacks below only while it is enabled and its object is active in the hierarchy.
+// Objects and components are owned by the engine; hold them through Ref<T>.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/message.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Engine;
+class Component;
+class Collider;
+struct ControllerHit;
+struct Collision;
+
+enum class TimeMode { Game, Real };
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+ public:
+  SceneObject(Engine& engine, std::string name);
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  Engine& engine() const { return *engine_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  // 0-31; a value outside is clamped with a warning.
+  int layer() const { return layer_; }
+  void setLayer(int layer);
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool active);
+
+  // Adds a component. Its onCreate/onEnable run at once when the object is active, or when it
+  // next becomes active; inside Engine::build they run when the build ends.
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !isDying(*c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !isDying(*c)) out.push_back(t);
+    return out;
+  }
+  // This object first, then its descendants depth first in child order.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    visit(includeInactive, [&](const SceneObject& o) {
+      if (!found) found = o.getComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    visit(includeInactive, [&](const SceneObject& o) {
+      for (T* t : o.getComponents<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  // This object first, then its ancestors.
+  template <class T>
+  T* getComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (T* c = t->object().getComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+  // Sends a message by name to every component of this object whose class handles it.
+  // Returns whether any component handled it. Skipped when the object is inactive.
+  bool sendMessage(std::string_view name, const MessageArg& arg = {});
+
+  bool destroyed() const { return destroyPending_; }
+  std::weak_ptr<SceneObject> weakSelf() { return weak_from_this(); }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  friend class Transform;
+  void attach(std::shared_ptr<Component> c);
+  static bool isDying(const Component& c);
+  void visit(bool includeInactive, const std::function<bool(const SceneObject&)>& f) const;
+  bool visitImpl(bool includeInactive, const std::function<bool(const SceneObject&)>& f) const;
+  void refreshActive();
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyPending_ = false;
+  bool persistent_ = false;
+  unsigned long long serial_ = 0;
+  Transform transform_;
+  std::vector<std::shared_ptr<Component>> components_;
+};
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  Engine& engine() const { return object_->engine(); }
+  const std::string& name() const { return object_->name(); }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool activeAndEnabled() const;
+  bool destroyed() const { return destroyPending_; }
+
+  // The class name used in log lines (demangled type name unless overridden).
+  virtual std::string typeName() const;
+
+  // Lifecycle (see the engine model). Each default does nothing.
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onPhysicsStep();
+  virtual void onFrame();
+  virtual void onLateFrame();
+  virtual void onOverlay();
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onFocus(bool) {}
+  virtual void onPause(bool) {}
+  virtual void onQuit() {}
+  // Contact hooks.
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onControllerHit(const ControllerHit&) {}
+  virtual void onHandPlacement(int /*layer*/) {}
+
+  // The class's message table (see message.h); nullptr when it handles none.
+  virtual const MessageTableBase* messageTable() const { return nullptr; }
+
+  // Timers: run `fn` after `delay` seconds, once or every `period` seconds. They keep running
+  // while the component is disabled or its object inactive, and stop when it is destroyed.
+  // `name` lets a caller cancel or test them by the operation's name.
+  void invoke(std::string name, std::function<void()> fn, float delay, TimeMode mode = TimeMode::Game);
+  void invokeRepeating(std::string name, std::function<void()> fn, float delay, float period,
+                       TimeMode mode = TimeMode::Game);
+  void cancelInvoke(std::string_view name);
+  void cancelInvoke();
+  bool isInvoking(std::string_view name) const;
+  bool isInvoking() const;
+
+  // Routines: start runs the routine at once up to its first wait. Routines stop when the
+  // component is destroyed or its object becomes inactive (not when only the component is
+  // disabled). Starting on an inactive object is refused with a warning.
+  RoutineId startRoutine(Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+
+  std::weak_ptr<Component> weakSelf() { return weak_from_this(); }
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  enum Phase : unsigned { kPhysics = 1, kFrame = 2, kLate = 4, kOverlay = 8, kAll = 15 };
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool listed_ = false;       // in the engine's live list
+  bool destroyPending_ = false;
+  unsigned phases_ = kAll;    // phases whose callback is overridden (learned on first call)
+  int liveSlot_ = -1;
+  unsigned long long serial_ = 0;
+};
+
+}  // namespace engine
