@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/content_error.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/core/timers.h"
 
 namespace engine {
 
@@ -195,13 +197,18 @@ class Engine {
   void unlist(Component& c);
   void runStarts();
   void runPhase(unsigned phase);
+  template <class F>
+  void callEach(F&& f);
   void physicsSteps();
   void flushDestroyed();
   void destroyNow(SceneObject& object);
   void destroyComponentNow(Component& c);
-  void performLoad(const Registered& scene);
-  const Registered* lookup(std::string_view name) const;
-  const Registered* lookup(int buildIndex) const;
+  void performLoad(int sceneIndex);
+  void requestLoad(int sceneIndex);
+  int lookup(std::string_view name) const;
+  int lookupIndex(int buildIndex) const;
+  void collectTree(SceneObject& root, std::vector<SceneObject*>& out);
+  void handleError(Component* who, const char* what, const char* reason);
   void advanceAsyncLoads();
   void forEachLive(const std::function<void(Component&)>& f);
 
@@ -222,7 +229,7 @@ class Engine {
   std::vector<Registered> scenes_;
   std::map<std::string, TemplateBuilder, std::less<>> templates_;
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
-  const Registered* pendingLoad_ = nullptr;
+  int pendingLoad_ = -1;  // index into scenes_
   SceneInfo active_;
   std::string dataFolder_;
   int building_ = 0;

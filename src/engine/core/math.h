@@ -1,7 +1,9 @@
 #pragma once
 // The engine's vector types. Conventions: +Z is forward, +Y up, +X right; angles in degrees where
 // the API says "euler"; rotations are unit quaternions.
+#ifndef GLM_FORCE_XYZW_ONLY
 #define GLM_FORCE_XYZW_ONLY
+#endif
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -53,7 +53,7 @@ class TimerQueue {
 // Runs the routines of every component.
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(Engine& engine) : engine_(engine) {}
+  explicit RoutineScheduler(Engine& engine);
   ~RoutineScheduler();
   unsigned long long start(Component& owner, class Routine routine);
   void stop(unsigned long long id);

@@ -77,6 +77,7 @@ class Transform {
 
  private:
   friend class SceneObject;
+  friend class Engine;
   void markChanged() { ++localVersion_; }
 
   SceneObject* owner_;

@@ -1,0 +1,83 @@
+#include "app/app.h"
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <ostream>
+#include <thread>
+
+#include "content/content.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+}  // namespace
+
+void requestStop() { g_stop = 1; }
+
+int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& out, std::ostream& err) {
+  CLI::App cli{"Longshot: a first-person hunting game.", "longshot"};
+  cli.add_flag("--headless", o.headless, "Run without a window or sound device");
+  cli.add_option("--frames", o.frames, "Run this many frames at a fixed frame time of 1/60 s, then quit")
+      ->check(CLI::Range(0, 100000000));
+  cli.add_option("--data-dir", o.dataDir, "The player's data folder (stores, saved files)");
+  auto* seed = cli.add_option("--seed", o.seed, "Seed of the engine's random generator");
+  cli.add_option("--scene", o.scene, "Start in this scene (name or build index) instead of the start-up scene");
+  cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file before quitting");
+  cli.add_flag("--autoplay", o.autoplay, "A scripted player plays (with --headless)");
+  cli.add_flag("--dump-data", o.dumpData,
+               "Print every stored preference, save entry and saved file of the data folder as JSON, then exit");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << cli.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    // One clear line: what was wrong, and where to look.
+    std::string what = e.what();
+    if (auto nl = what.find('\n'); nl != std::string::npos) what = what.substr(0, nl);
+    err << "longshot: " << what << " (see --help)\n";
+    return 2;
+  }
+  o.seedGiven = seed->count() > 0;
+  return -1;
+}
+
+int run(const Options& o, std::ostream& out) {
+  engine::Engine engine(o.seed);
+  if (!o.dataDir.empty()) engine.setDataFolder(o.dataDir);
+  content::registerContent(engine);
+
+  if (!o.headless) engine::log::warning("the game window is not available in this build yet; running headless");
+
+  engine.loadScene(0);
+  if (!o.scene.empty()) {
+    bool ok;
+    const bool numeric = o.scene.find_first_not_of("0123456789") == std::string::npos;
+    ok = numeric ? engine.loadScene(std::stoi(o.scene)) : engine.loadScene(o.scene);
+    if (!ok) return 2;
+  }
+
+  const bool paced = !o.headless && o.frames < 0;
+  auto next = std::chrono::steady_clock::now();
+  for (long long f = 0; o.frames < 0 || f < o.frames; ++f) {
+    if (g_stop || engine.quitRequested()) break;
+    engine.stepFrame(kFrameTime);
+    if (paced) {
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+  }
+  engine.quit();
+  out << "longshot: ran " << engine.time().frameCount() << " frames\n";
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The `longshot` executable's command line and run loop, kept apart from main() so tests can
+// drive them.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  int frames = -1;  // -1: until quit
+  std::string dataDir;
+  std::uint64_t seed = 1;
+  bool seedGiven = false;
+  std::string scene;
+  std::string screenshot;
+  bool autoplay = false;
+  bool dumpData = false;
+};
+
+// Parses the command line. Returns -1 when the program should go on, else the exit code to leave
+// with: 0 after --help, 2 after a bad flag or value (one line on `err`).
+int parseOptions(int argc, const char* const* argv, Options& options, std::ostream& out, std::ostream& err);
+
+// Runs the game (headless: fixed frame time of 1/60 s, as fast as it can). Returns the exit code.
+int run(const Options& options, std::ostream& out);
+
+// Asks a running loop to quit (what SIGINT and SIGTERM do); safe to call from a signal handler.
+void requestStop();
+
+}  // namespace app

@@ -1,0 +1,542 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <unordered_set>
+
+#include "engine/core/content_error.h"
+#include "engine/core/log.h"
+#include "engine/core/timers.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+
+std::string defaultDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/longshot";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/longshot";
+  return "longshot-data";
+}
+}  // namespace
+
+Engine::Engine(std::uint64_t seed)
+    : random_(seed),
+      timers_(std::make_unique<TimerQueue>(*this)),
+      routines_(std::make_unique<RoutineScheduler>(*this)),
+      dataFolder_(defaultDataFolder()) {
+  previous_ = g_current;
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Objects go first (their onDestroy may still talk to services), then the services, newest first.
+  std::vector<SceneObject*> all;
+  for (auto& o : objects_)
+    if (!o->transform().parent()) collectTree(*o, all);
+  for (SceneObject* o : all) o->destroyPending_ = true;
+  for (SceneObject* o : all)
+    for (auto& c : o->components_) destroyComponentNow(*c);
+  objects_.clear();
+  routines_.reset();
+  timers_.reset();
+  while (!serviceOrder_.empty()) {
+    Service* s = serviceOrder_.back();
+    serviceOrder_.pop_back();
+    for (auto it = services_.begin(); it != services_.end(); ++it)
+      if (it->second.get() == s) {
+        services_.erase(it);
+        break;
+      }
+  }
+  g_current = previous_;
+}
+
+Engine* Engine::current() { return g_current; }
+
+Engine& currentEngine() {
+  if (!g_current) contentFail("no engine is running");
+  return *g_current;
+}
+
+// --- objects ---
+
+SceneObject& Engine::createObject(std::string name, Transform* parent) {
+  auto o = std::make_shared<SceneObject>(*this, std::move(name));
+  o->serial_ = ++serial_;
+  SceneObject& ref = *o;
+  objects_.push_back(std::move(o));
+  if (parent && !parent->object().destroyed())
+    ref.transform().setParent(parent, false);
+  else
+    ref.refreshActive();
+  return ref;
+}
+
+void Engine::build(const std::function<void()>& body) {
+  ++building_;
+  try {
+    body();
+  } catch (const std::exception& e) {
+    log::error("building failed: {}", e.what());
+  } catch (...) {
+    log::error("building failed with an unknown error");
+  }
+  if (--building_ > 0) return;
+  // Components added during the build come alive now, in creation order. Their callbacks may
+  // build more; those run at once since the build has ended.
+  while (!pendingCreate_.empty()) {
+    auto pending = std::move(pendingCreate_);
+    pendingCreate_.clear();
+    for (auto& w : pending)
+      if (auto c = w.lock(); c && !c->destroyPending_ && c->object().activeInHierarchy()) activate(*c);
+  }
+}
+
+void Engine::collectTree(SceneObject& root, std::vector<SceneObject*>& out) {
+  out.push_back(&root);
+  for (Transform* c : root.transform().children()) collectTree(c->object(), out);
+}
+
+void Engine::destroy(SceneObject& object, float delay) {
+  if (object.destroyPending_) return;
+  if (delay > 0) {
+    std::weak_ptr<SceneObject> w = object.weakSelf();
+    timers_->add(nullptr, "destroy", [this, w] {
+      if (auto o = w.lock()) destroy(*o);
+    }, time_.now() + delay, 0, TimeMode::Game);
+    return;
+  }
+  std::vector<SceneObject*> tree;
+  collectTree(object, tree);
+  for (SceneObject* o : tree) o->destroyPending_ = true;
+  destroyQueue_.push_back(object.weakSelf());
+  if (!inFrame_ && building_ == 0) flushDestroyed();
+}
+
+void Engine::destroy(Component& component, float delay) {
+  if (component.destroyPending_) return;
+  if (delay > 0) {
+    std::weak_ptr<Component> w = component.weakSelf();
+    timers_->add(nullptr, "destroy", [this, w] {
+      if (auto c = w.lock()) destroy(*c);
+    }, time_.now() + delay, 0, TimeMode::Game);
+    return;
+  }
+  component.destroyPending_ = true;
+  destroyComponentQueue_.push_back(component.weakSelf());
+  if (!inFrame_ && building_ == 0) flushDestroyed();
+}
+
+void Engine::keepOnLoad(SceneObject& object) { object.transform().root().object().persistent_ = true; }
+
+SceneObject* Engine::find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy() && !o->destroyPending_ && o->name() == name) return o.get();
+  return nullptr;
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy() && !o->destroyPending_ && o->tag() == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (o->activeInHierarchy() && !o->destroyPending_ && o->tag() == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> Engine::rootObjects() const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (!o->transform().parent() && !o->destroyPending_) out.push_back(o.get());
+  return out;
+}
+
+// --- lifecycle plumbing ---
+
+void Engine::componentAttached(Component& c) {
+  c.serial_ = ++serial_;
+  allComponents_.push_back(c.weakSelf());
+}
+
+void Engine::activate(Component& c) {
+  if (c.destroyPending_) return;
+  if (building_ > 0) {
+    pendingCreate_.push_back(c.weakSelf());
+    return;
+  }
+  auto keep = c.shared_from_this();
+  if (!c.created_) {
+    c.created_ = true;
+    guard(&c, "onCreate", [&] { c.onCreate(); });
+  }
+  if (c.destroyPending_ || !c.enabled_ || c.listed_ || !c.object().activeInHierarchy()) return;
+  list(c);
+  guard(&c, "onEnable", [&] { c.onEnable(); });
+  if (!c.started_ && c.listed_) pendingStart_.push_back(&c);
+}
+
+void Engine::deactivate(Component& c) {
+  if (!c.listed_) return;
+  unlist(c);
+  guard(&c, "onDisable", [&] { c.onDisable(); });
+}
+
+void Engine::list(Component& c) {
+  c.listed_ = true;
+  c.liveSlot_ = static_cast<int>(live_.size());
+  live_.push_back(&c);
+}
+
+void Engine::unlist(Component& c) {
+  if (!c.listed_) return;
+  c.listed_ = false;
+  if (c.liveSlot_ >= 0 && c.liveSlot_ < static_cast<int>(live_.size()) && live_[c.liveSlot_] == &c)
+    live_[c.liveSlot_] = nullptr;
+  c.liveSlot_ = -1;
+  liveDirty_ = true;
+  auto it = std::find(pendingStart_.begin(), pendingStart_.end(), &c);
+  if (it != pendingStart_.end()) *it = nullptr;
+}
+
+void Engine::runStarts() {
+  while (!pendingStart_.empty()) {
+    auto starts = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (Component* c : starts) {
+      if (!c || c->started_ || !c->listed_ || c->destroyPending_) continue;
+      c->started_ = true;
+      guard(c, "onStart", [c] { c->onStart(); });
+    }
+  }
+}
+
+void Engine::handleError(Component* who, const char* what, const char* reason) {
+  if (who && who->object_)
+    log::error("{} of '{}' ({}) failed: {}", what, who->object_->name(), who->typeName(), reason);
+  else
+    log::error("{} failed: {}", what, reason);
+}
+
+bool Engine::guard(Component* who, const char* what, const std::function<void()>& f) {
+  try {
+    f();
+    return true;
+  } catch (const std::exception& e) {
+    handleError(who, what, e.what());
+  } catch (...) {
+    handleError(who, what, "unknown error");
+  }
+  return false;
+}
+
+void Engine::runPhase(unsigned phase) {
+  const char* what = phase == Component::kPhysics ? "onPhysicsStep"
+                     : phase == Component::kFrame ? "onFrame"
+                     : phase == Component::kLate  ? "onLateFrame"
+                                                  : "onOverlay";
+  // Components enabled during the pass wait for the next one.
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (!c || !(c->phases_ & phase) || c->destroyPending_ || !c->started_) continue;
+    try {
+      switch (phase) {
+        case Component::kPhysics: c->onPhysicsStep(); break;
+        case Component::kFrame: c->onFrame(); break;
+        case Component::kLate: c->onLateFrame(); break;
+        default: c->onOverlay(); break;
+      }
+    } catch (const std::exception& e) {
+      handleError(c, what, e.what());
+    } catch (...) {
+      handleError(c, what, "unknown error");
+    }
+  }
+}
+
+void Engine::physicsSteps() {
+  const double step = time_.physicsStep_;
+  // A small tolerance so that frame and step lengths that should divide evenly do.
+  while (time_.accumulator_ + 1e-9 >= time_.physicsStep_) {
+    const float dt = time_.physicsStep_;
+    time_.accumulator_ -= dt;
+    time_.physicsNow_ += dt;
+    time_.inPhysicsStep_ = true;
+    runPhase(Component::kPhysics);
+    for (Service* s : serviceOrder_) s->physicsStep(dt);
+    time_.inPhysicsStep_ = false;
+    ++time_.physicsSteps_;
+    if (time_.accumulator_ < 0) time_.accumulator_ = 0;
+  }
+  (void)step;
+}
+
+void Engine::stepFrame(float realSeconds) {
+  if (inFrame_) {
+    log::error("stepFrame called inside a frame; ignored");
+    return;
+  }
+  inFrame_ = true;
+  if (!(realSeconds >= 0)) realSeconds = 0;  // also NaN
+  time_.realDelta_ = realSeconds;
+  time_.realNow_ += realSeconds;
+  const float game = std::min(realSeconds, Time::kMaxFrameDelta) * time_.scale_;
+  time_.delta_ = game;
+  time_.now_ += game;
+  time_.accumulator_ += game;
+  ++time_.frameCount_;
+
+  for (Service* s : serviceOrder_) s->beginFrame();
+  runStarts();
+  physicsSteps();
+  runStarts();  // components that came alive during the physics steps
+  runPhase(Component::kFrame);
+  timers_->run(time_.now_, time_.realNow_);
+  routines_->runFramePhase();
+  runPhase(Component::kLate);
+  for (Service* s : serviceOrder_) s->draw();
+  runPhase(Component::kOverlay);
+  routines_->runEndOfFramePhase();
+  for (Service* s : serviceOrder_) s->endFrame();
+  flushDestroyed();
+  advanceAsyncLoads();
+  if (pendingLoad_ >= 0) {
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    performLoad(index);
+  }
+  if (liveDirty_) {
+    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveSlot_ = static_cast<int>(i);
+    liveDirty_ = false;
+  }
+  inFrame_ = false;
+}
+
+void Engine::stepFrames(int count, float realSeconds) {
+  for (int i = 0; i < count && !quitRequested_; ++i) stepFrame(realSeconds);
+}
+
+void Engine::destroyComponentNow(Component& c) {
+  auto keep = c.shared_from_this();
+  c.destroyPending_ = true;
+  deactivate(c);
+  routines_->stopAll(&c);
+  timers_->cancel(&c, {});
+  if (c.created_) guard(&c, "onDestroy", [&] { c.onDestroy(); });
+}
+
+void Engine::destroyNow(SceneObject& object) {
+  std::vector<SceneObject*> tree;
+  collectTree(object, tree);
+  for (SceneObject* o : tree) o->destroyPending_ = true;
+  // Children first, as they were built after their parents.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+    for (auto& c : std::vector<std::shared_ptr<Component>>((*it)->components_)) destroyComponentNow(*c);
+}
+
+void Engine::flushDestroyed() {
+  // Callbacks may destroy more; loop until nothing is queued.
+  bool any = false;
+  while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+    any = true;
+    auto comps = std::move(destroyComponentQueue_);
+    destroyComponentQueue_.clear();
+    for (auto& w : comps)
+      if (auto c = w.lock()) {
+        destroyComponentNow(*c);
+        auto& list = c->object_->components_;
+        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+      }
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& w : objs)
+      if (auto o = w.lock()) destroyNow(*o);
+  }
+  if (!any) return;
+  // Unlink and free: the objects' last owners are here, so their references read empty now.
+  std::vector<std::shared_ptr<SceneObject>> dead;
+  for (auto& o : objects_)
+    if (o->destroyPending_) dead.push_back(o);
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyPending_; }),
+                 objects_.end());
+  for (auto& o : dead) {
+    Transform& t = o->transform();
+    if (Transform* p = t.parent(); p && !p->object().destroyPending_) {
+      auto& sib = p->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+      t.parent_ = nullptr;
+    }
+  }
+  // Children before parents, so no child ever points at a freed parent.
+  for (auto it = dead.rbegin(); it != dead.rend(); ++it) it->reset();
+  allComponents_.erase(std::remove_if(allComponents_.begin(), allComponents_.end(),
+                                      [](auto& w) { return w.expired(); }),
+                       allComponents_.end());
+}
+
+void Engine::forEachLive(const std::function<void(Component&)>& f) {
+  std::vector<std::shared_ptr<Component>> targets;
+  for (auto& w : allComponents_)
+    if (auto c = w.lock(); c && c->created_ && !c->destroyPending_ && c->object().activeInHierarchy())
+      targets.push_back(c);
+  for (auto& c : targets)
+    if (!c->destroyPending_) f(*c);
+}
+
+// --- application moments ---
+
+void Engine::focus(bool hasFocus) {
+  forEachLive([&](Component& c) { guard(&c, "onFocus", [&] { c.onFocus(hasFocus); }); });
+}
+
+void Engine::pause(bool paused) {
+  forEachLive([&](Component& c) { guard(&c, "onPause", [&] { c.onPause(paused); }); });
+}
+
+void Engine::quit() {
+  if (quitDone_) return;
+  quitDone_ = true;
+  forEachLive([&](Component& c) { guard(&c, "onQuit", [&] { c.onQuit(); }); });
+  quitRequested_ = true;
+}
+
+// --- scenes ---
+
+void Engine::registerScene(std::string name, int buildIndex, SceneBuilder builder) {
+  for (auto& s : scenes_)
+    if (s.info.name == name || s.info.buildIndex == buildIndex) {
+      log::error("scene '{}' (build index {}) is already registered", name, buildIndex);
+      return;
+    }
+  scenes_.push_back({{std::move(name), buildIndex}, std::move(builder)});
+}
+
+std::vector<SceneInfo> Engine::scenes() const {
+  std::vector<SceneInfo> out;
+  for (auto& s : scenes_) out.push_back(s.info);
+  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.buildIndex < b.buildIndex; });
+  return out;
+}
+
+int Engine::lookup(std::string_view name) const {
+  for (std::size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].info.name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int Engine::lookupIndex(int buildIndex) const {
+  for (std::size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].info.buildIndex == buildIndex) return static_cast<int>(i);
+  return -1;
+}
+
+void Engine::requestLoad(int sceneIndex) {
+  if (inFrame_ || building_ > 0)
+    pendingLoad_ = sceneIndex;
+  else
+    performLoad(sceneIndex);
+}
+
+bool Engine::loadScene(std::string_view name) {
+  const int i = lookup(name);
+  if (i < 0) {
+    log::error("scene '{}' is not registered; the current scene goes on", name);
+    return false;
+  }
+  requestLoad(i);
+  return true;
+}
+
+bool Engine::loadScene(int buildIndex) {
+  const int i = lookupIndex(buildIndex);
+  if (i < 0) {
+    log::error("no scene has build index {}; the current scene goes on", buildIndex);
+    return false;
+  }
+  requestLoad(i);
+  return true;
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
+  const int i = lookup(name);
+  if (i < 0) {
+    log::error("scene '{}' is not registered; the current scene goes on", name);
+    return nullptr;
+  }
+  auto load = std::make_shared<SceneLoad>();
+  load->scene_ = scenes_[static_cast<std::size_t>(i)].info;
+  load->framesLeft_ = asyncFrames_;
+  asyncLoads_.push_back(load);
+  return load;
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
+  const int i = lookupIndex(buildIndex);
+  if (i < 0) {
+    log::error("no scene has build index {}; the current scene goes on", buildIndex);
+    return nullptr;
+  }
+  return loadSceneAsync(scenes_[static_cast<std::size_t>(i)].info.name);
+}
+
+void Engine::advanceAsyncLoads() {
+  if (asyncLoads_.empty()) return;
+  auto load = asyncLoads_.front();
+  --load->framesLeft_;
+  const int total = std::max(1, asyncFrames_);
+  load->progress_ = std::min(0.9f, 0.9f * static_cast<float>(total - load->framesLeft_) / static_cast<float>(total));
+  if (load->framesLeft_ > 0) return;
+  asyncLoads_.erase(asyncLoads_.begin());
+  const int i = lookup(load->scene_.name);
+  if (i >= 0) performLoad(i);
+  load->progress_ = 1;
+  load->done_ = true;
+}
+
+void Engine::performLoad(int sceneIndex) {
+  if (sceneIndex < 0 || sceneIndex >= static_cast<int>(scenes_.size())) return;
+  const Registered scene = scenes_[static_cast<std::size_t>(sceneIndex)];  // a copy: builders may register more
+  for (Service* s : serviceOrder_) s->sceneUnloading();
+  std::vector<SceneObject*> roots;
+  for (auto& o : objects_)
+    if (!o->transform().parent() && !o->persistent_ && !o->destroyPending_) roots.push_back(o.get());
+  const bool wasInFrame = inFrame_;
+  inFrame_ = true;  // queue, then flush once
+  for (SceneObject* r : roots) destroy(*r);
+  inFrame_ = wasInFrame;
+  flushDestroyed();
+  active_ = scene.info;
+  log::info("scene '{}' loaded", scene.info.name);
+  build([&] { scene.builder(*this); });
+  for (Service* s : serviceOrder_) s->sceneLoaded();
+}
+
+// --- templates ---
+
+void Engine::registerTemplate(std::string name, TemplateBuilder builder) { templates_[std::move(name)] = std::move(builder); }
+
+bool Engine::hasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+
+SceneObject* Engine::instantiate(std::string_view name, const Vec3& position, const Quat& rotation, Transform* parent) {
+  auto it = templates_.find(name);
+  if (it == templates_.end()) {
+    log::error("template '{}' is not registered", name);
+    return nullptr;
+  }
+  TemplateBuilder builder = it->second;
+  SceneObject* root = nullptr;
+  build([&] {
+    root = &createObject(std::string(name), parent);
+    root->transform().setPositionAndRotation(position, rotation);
+    builder(*this, *root);
+  });
+  return root && !root->destroyPending_ ? root : nullptr;
+}
+
+}  // namespace engine

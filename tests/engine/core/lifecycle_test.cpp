@@ -1,0 +1,236 @@
+// The lifecycle order, active and enabled through the hierarchy, deferred destruction and
+// references, messages, and errors caught around callbacks.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "support/engine_test.h"
+
+namespace {
+
+using engine::Component;
+using engine::SceneObject;
+
+std::vector<std::string> g_events;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string id) : id_(std::move(id)) {}
+  void onCreate() override { rec("create"); }
+  void onEnable() override { rec("enable"); }
+  void onStart() override { rec("start"); }
+  void onPhysicsStep() override { rec("physics"); }
+  void onFrame() override { rec("frame"); }
+  void onLateFrame() override { rec("late"); }
+  void onOverlay() override { rec("overlay"); }
+  void onDisable() override { rec("disable"); }
+  void onDestroy() override { rec("destroy"); }
+  void onQuit() override { rec("quit"); }
+
+  void rec(const std::string& what) { g_events.push_back(id_ + ":" + what); }
+  std::string id_;
+};
+
+class LifecycleTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_events.clear();
+    eng().time().setPhysicsStep(kFrame);  // one physics step per frame
+  }
+};
+
+TEST_F(LifecycleTest, CallbacksComeInTheFixedOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::Engine&, SceneObject&, Recorder&)> act;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"first frame", [](auto&, auto&, auto&) {},
+       {"a:create", "a:enable", "a:start", "a:physics", "a:frame", "a:late", "a:overlay"}},
+      {"disabled before the frame: no start until enabled",
+       [](auto&, auto&, Recorder& r) { r.setEnabled(false); },
+       {"a:create", "a:enable", "a:disable"}},
+      {"object deactivated then destroyed",
+       [](engine::Engine& e, SceneObject& o, auto&) {
+         o.setActive(false);
+         e.destroy(o);
+       },
+       {"a:create", "a:enable", "a:disable", "a:destroy"}},
+      {"destroyed inside a frame: the frame finishes first",
+       [](engine::Engine& e, SceneObject& o, Recorder& r) {
+         r.invoke("kill", [&e, &o] { e.destroy(o); }, 0);
+       },
+       {"a:create", "a:enable", "a:start", "a:physics", "a:frame", "a:late", "a:overlay", "a:disable",
+        "a:destroy"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (SceneObject* r : eng().rootObjects()) eng().destroy(*r);
+    g_events.clear();
+    SceneObject& o = eng().createObject("o");
+    Recorder& r = o.addComponent<Recorder>("a");
+    c.act(eng(), o, r);
+    step(1);
+    EXPECT_EQ(g_events, c.expected);
+  }
+}
+
+TEST_F(LifecycleTest, BuildHoldsCallbacksBackUntilItEnds) {
+  eng().build([&] {
+    SceneObject& parent = eng().createObject("parent");
+    parent.addComponent<Recorder>("p");
+    SceneObject& child = eng().createObject("child", &parent.transform());
+    child.addComponent<Recorder>("c");
+    g_events.push_back("built");
+  });
+  EXPECT_EQ(g_events, (std::vector<std::string>{"built", "p:create", "p:enable", "c:create", "c:enable"}));
+}
+
+TEST_F(LifecycleTest, ActiveAndEnabledFollowTheHierarchy) {
+  SceneObject& root = eng().createObject("root");
+  SceneObject& mid = eng().createObject("mid", &root.transform());
+  SceneObject& leaf = eng().createObject("leaf", &mid.transform());
+  Recorder& r = leaf.addComponent<Recorder>("leaf");
+  step(1);
+  g_events.clear();
+
+  root.setActive(false);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_TRUE(leaf.activeSelf());
+  EXPECT_FALSE(r.activeAndEnabled());
+  mid.setActive(false);
+  root.setActive(true);  // mid still holds it inactive
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  r.setEnabled(false);  // inactive object: only the flag changes
+  mid.setActive(true);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  EXPECT_FALSE(r.activeAndEnabled());
+  r.setEnabled(true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"leaf:disable", "leaf:enable"}));
+  // Reparenting under an inactive object deactivates.
+  SceneObject& off = eng().createObject("off");
+  off.setActive(false);
+  leaf.transform().setParent(&off.transform());
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_EQ(eng().find("leaf"), nullptr);
+  EXPECT_EQ(eng().findAll<Recorder>().size(), 0u);
+  EXPECT_EQ(eng().findAll<Recorder>(true).size(), 1u);
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveObjectIsCreatedWhenItFirstBecomesActive) {
+  SceneObject& o = eng().createObject("o");
+  o.setActive(false);
+  o.addComponent<Recorder>("a");
+  step(1);
+  EXPECT_TRUE(g_events.empty());
+  o.setActive(true);
+  step(1);
+  ASSERT_GE(g_events.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(g_events.begin(), g_events.begin() + 3),
+            (std::vector<std::string>{"a:create", "a:enable", "a:start"}));
+}
+
+TEST_F(LifecycleTest, DestroyedTargetsReadEmptyAfterTheFrame) {
+  SceneObject& parent = eng().createObject("parent");
+  SceneObject& child = eng().createObject("child", &parent.transform());
+  Recorder& rc = child.addComponent<Recorder>("c");
+  engine::Ref<SceneObject> parentRef(&parent), childRef(&child);
+  engine::Ref<Recorder> compRef(&rc);
+  step(1);
+
+  parent.addComponent<Recorder>("p").invoke("kill", [&] { eng().destroy(parent); }, 0);
+  step(1);
+  EXPECT_TRUE(parentRef.empty());
+  EXPECT_TRUE(childRef.empty());
+  EXPECT_TRUE(compRef.empty());
+  EXPECT_EQ(eng().objectCount(), 0u);
+
+  // Delayed destruction: alive until the delay has passed in game time.
+  SceneObject& later = eng().createObject("later");
+  engine::Ref<SceneObject> laterRef(&later);
+  eng().destroy(later, 0.5f);
+  stepSeconds(0.4f);
+  EXPECT_FALSE(laterRef.empty());
+  stepSeconds(0.2f);
+  EXPECT_TRUE(laterRef.empty());
+
+  // Destroying one component leaves its object.
+  SceneObject& keep = eng().createObject("keep");
+  Recorder& gone = keep.addComponent<Recorder>("k");
+  engine::Ref<Recorder> goneRef(&gone);
+  eng().destroy(gone);
+  EXPECT_TRUE(goneRef.empty());
+  EXPECT_EQ(keep.getComponent<Recorder>(), nullptr);
+  EXPECT_EQ(eng().find("keep"), &keep);
+}
+
+class Thrower : public Component {
+ public:
+  void onFrame() override { throw engine::ContentError("index 3 is outside array of length 2"); }
+};
+
+class Counter : public Component {
+ public:
+  void onFrame() override { ++frames; }
+  void Add(int n) { total += n; }
+  void Ping() { ++pings; }
+  const engine::MessageTableBase* messageTable() const override {
+    static const engine::MessageTable<Counter> table{{"Add", &Counter::Add}, {"Ping", &Counter::Ping}};
+    return &table;
+  }
+  int frames = 0, total = 0, pings = 0;
+};
+
+TEST_F(LifecycleTest, AThrowingCallbackDoesNotStopTheOthers) {
+  eng().createObject("bad").addComponent<Thrower>();
+  Counter& good = eng().createObject("good").addComponent<Counter>();
+  step(3);
+  EXPECT_EQ(good.frames, 3);
+  EXPECT_EQ(logs().count(engine::log::Level::Error, "onFrame of 'bad'"), 3);
+  EXPECT_TRUE(logs().contains("index 3 is outside array of length 2"));
+}
+
+TEST_F(LifecycleTest, MessagesByNameWithZeroOrOneArgument) {
+  SceneObject& o = eng().createObject("o");
+  Counter& c = o.addComponent<Counter>();
+  o.addComponent<Recorder>("r");  // handles nothing
+  EXPECT_TRUE(o.sendMessage("Add", 4));
+  EXPECT_TRUE(o.sendMessage("Add", 2.9f));  // converted to a whole number
+  EXPECT_TRUE(o.sendMessage("Ping"));
+  EXPECT_FALSE(o.sendMessage("Unknown"));
+  o.setActive(false);
+  EXPECT_FALSE(o.sendMessage("Ping"));
+  EXPECT_EQ(c.total, 6);
+  EXPECT_EQ(c.pings, 1);
+}
+
+TEST_F(LifecycleTest, FindByNameTagAndType) {
+  SceneObject& a = eng().createObject("a");
+  a.setTag("Animal");
+  SceneObject& b = eng().createObject("b");
+  b.setTag("Animal");
+  Counter& c1 = a.addComponent<Counter>();
+  Counter& c2 = b.addComponent<Counter>();
+  b.setLayer(40);
+  EXPECT_EQ(b.layer(), 31);
+  EXPECT_EQ(eng().find("b"), &b);
+  EXPECT_EQ(eng().findWithTag("Animal"), &a);
+  EXPECT_EQ(eng().findAllWithTag("Animal").size(), 2u);
+  EXPECT_EQ(eng().findAll<Counter>(), (std::vector<Counter*>{&c1, &c2}));
+  EXPECT_EQ(eng().findAll<Component>().size(), 2u);
+  c1.setEnabled(false);  // disabled components are still found
+  EXPECT_EQ(eng().findFirst<Counter>(), &c1);
+}
+
+TEST_F(LifecycleTest, QuitRunsOnQuitOnce) {
+  eng().createObject("o").addComponent<Recorder>("a");
+  eng().quit();
+  eng().quit();
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "a:quit"), 1);
+  EXPECT_TRUE(eng().quitRequested());
+}
+
+}  // namespace
