@@ -19,20 +19,28 @@ void TimerQueue::add(Component* owner, std::string name, std::function<void()> f
   t->fn = std::move(fn);
   t->period = period;
   (mode == TimeMode::Game ? game_ : real_).push(Entry{due, seq_++, t});
-  all_.push_back(t);
+  auto& mine = byOwner_[owner];
+  if (mine.size() >= 16 && (mine.size() & (mine.size() - 1)) == 0)  // at powers of two
+    mine.erase(std::remove_if(mine.begin(), mine.end(), [](auto& x) { return x->cancelled; }), mine.end());
+  mine.push_back(t);
   ++live_;
 }
 
 void TimerQueue::cancel(const Component* owner, std::string_view name) {
-  for (auto& t : all_)
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return;
+  for (auto& t : it->second)
     if (!t->cancelled && t->ownerKey == owner && (name.empty() || t->name == name)) {
       t->cancelled = true;
       --live_;
     }
+  if (name.empty()) byOwner_.erase(it);
 }
 
 bool TimerQueue::pending(const Component* owner, std::string_view name) const {
-  for (auto& t : all_)
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return false;
+  for (auto& t : it->second)
     if (!t->cancelled && t->ownerKey == owner && (name.empty() || t->name == name)) return true;
   return false;
 }
@@ -40,9 +48,6 @@ bool TimerQueue::pending(const Component* owner, std::string_view name) const {
 void TimerQueue::run(double gameNow, double realNow) {
   runHeap(game_, gameNow);
   runHeap(real_, realNow);
-  // Drop finished timers from the lookup list once they are a good share of it.
-  if (all_.size() > 64 && all_.size() > 2 * live_)
-    all_.erase(std::remove_if(all_.begin(), all_.end(), [](auto& t) { return t->cancelled; }), all_.end());
 }
 
 void TimerQueue::runHeap(Heap& heap, double now) {

@@ -6,6 +6,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -45,7 +46,8 @@ class TimerQueue {
 
   Engine& engine_;
   Heap game_, real_;
-  std::vector<std::shared_ptr<Timer>> all_;  // for cancel/pending lookups (compacted lazily)
+  // Each owner's timers, for cancel and pending lookups by name (finished ones dropped lazily).
+  std::unordered_map<const Component*, std::vector<std::shared_ptr<Timer>>> byOwner_;
   unsigned long long seq_ = 0;
   std::size_t live_ = 0;
 };

@@ -1,0 +1,1 @@
+longshot_bench(core DEPS engine_core)

@@ -1,0 +1,68 @@
+// The frame loop's cost per component, and the timer queue's cost with many pending timers.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace {
+
+class Spinner : public engine::Component {
+ public:
+  void onFrame() override { angle += 1.0f; }
+  float angle = 0;
+};
+
+// A scene of N components that each do a trivial step every frame.
+void BM_FramePerComponent(benchmark::State& state) {
+  engine::log::setConsoleLevel(engine::log::Level::Error);
+  engine::Engine e(1);
+  const int n = static_cast<int>(state.range(0));
+  e.build([&] {
+    for (int i = 0; i < n / 10; ++i) {
+      engine::SceneObject& o = e.createObject("o");
+      for (int k = 0; k < 10; ++k) o.addComponent<Spinner>();
+    }
+  });
+  e.stepFrame(1.0f / 60);
+  for (auto _ : state) e.stepFrame(1.0f / 60);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FramePerComponent)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A frame with N pending timers, a sixtieth of which come due and reschedule every frame.
+void BM_TimerQueue(benchmark::State& state) {
+  engine::log::setConsoleLevel(engine::log::Level::Error);
+  engine::Engine e(1);
+  const int n = static_cast<int>(state.range(0));
+  engine::SceneObject& o = e.createObject("timers");
+  engine::Component& c = o.addComponent<Spinner>();
+  long long runs = 0;
+  for (int i = 0; i < n; ++i)
+    c.invokeRepeating("tick", [&runs] { ++runs; }, static_cast<float>(i) / n, 1.0f);
+  for (auto _ : state) e.stepFrame(1.0f / 60);
+  state.counters["pending"] = static_cast<double>(e.timers().size());
+  state.counters["runs_per_frame"] =
+      benchmark::Counter(static_cast<double>(runs), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TimerQueue)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Adding and cancelling a timer by name with N pending (ten on each of N/10 components).
+void BM_TimerAddCancel(benchmark::State& state) {
+  engine::log::setConsoleLevel(engine::log::Level::Error);
+  engine::Engine e(1);
+  const int n = static_cast<int>(state.range(0));
+  std::vector<engine::Component*> owners;
+  for (int i = 0; i < n / 10; ++i) owners.push_back(&e.createObject("timers").addComponent<Spinner>());
+  for (int i = 0; i < n; ++i) owners[static_cast<std::size_t>(i % (n / 10))]->invoke("pending", [] {}, 1000.0f);
+  engine::Component& c = *owners.front();
+  for (auto _ : state) {
+    c.invoke("probe", [] {}, 1.0f);
+    c.cancelInvoke("probe");
+  }
+}
+BENCHMARK(BM_TimerAddCancel)->Arg(10000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
