@@ -27,8 +27,10 @@ struct StoredEntry {
 
 const char* storedTypeName(StoredType t);  // "int", "bool", "float", "text", "record"
 
-class Database;
+class Database;  // the file behind both stores (private to this folder)
 
+// The key-value preferences both game generations share. A missing key reads as the caller's
+// default, silently. Owned by Storage; a view on its database, valid for the service's lifetime.
 class PreferenceStore {
  public:
   explicit PreferenceStore(Database& db) : db_(&db) {}
@@ -47,6 +49,8 @@ class PreferenceStore {
   Database* db_;
 };
 
+// Typed values and JSON records under text identifiers, erasable as a whole. Same reading rules
+// and ownership as PreferenceStore. Records are stored as given (the caller's JSON text).
 class SaveStore {
  public:
   explicit SaveStore(Database& db) : db_(&db) {}
@@ -69,20 +73,27 @@ class SaveStore {
   Database* db_;
 };
 
-// The engine service that opens the file on first use.
+// The engine service that owns the file. The file is opened on the first read or write (not at
+// construction), in engine.dataFolder() or, when that is empty, $XDG_DATA_HOME/longshot or
+// ~/.local/share/longshot; the folder is created if missing. A folder or file that cannot be used
+// logs an error and the stores then live in memory until close().
+// The stores returned stay valid for the service's lifetime (also across close()).
 class Storage : public Service {
  public:
   explicit Storage(Engine& engine);
   ~Storage() override;
-  PreferenceStore& prefs();
-  SaveStore& saves();
-  // The store file's path (in the data folder).
+  PreferenceStore& prefs() { return *prefs_; }
+  SaveStore& saves() { return *saves_; }
+  // The store file's path (in the data folder), whether or not it is open yet.
   std::string path() const;
-  // Closes the file (a later call opens it again, e.g. after the data folder changed).
+  // True once the stores had to fall back to memory (until close()).
+  bool inMemory() const;
+  // Closes the file (the next read or write opens it again, e.g. after the data folder changed).
   void close();
 
  private:
-  void ensureOpen();
+  std::string folder() const;
+  std::string locate() const;
   Engine& engine_;
   std::unique_ptr<Database> db_;
   std::unique_ptr<PreferenceStore> prefs_;

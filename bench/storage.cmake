@@ -1,0 +1,1 @@
+longshot_bench(storage DEPS engine_storage)

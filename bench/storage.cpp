@@ -1,0 +1,80 @@
+// Durable writes per second (each its own synced transaction) and reads per second of the stores,
+// on a store file in a fresh folder under the system's temporary folder.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/storage/storage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh engine whose data folder is a new temporary folder, removed afterwards.
+struct Fixture {
+  Fixture() {
+    engine::log::setConsoleLevel(engine::log::Level::Error);
+    std::random_device rd;
+    folder = fs::temp_directory_path() /
+             ("longshot-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    fs::create_directories(folder);
+    eng.setDataFolder(folder.string());
+  }
+  ~Fixture() {
+    eng.service<engine::Storage>().close();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  engine::Storage& storage() { return eng.service<engine::Storage>(); }
+  fs::path folder;
+  engine::Engine eng{1};
+};
+
+// One whole number written under one of 64 keys per iteration.
+void BM_PrefsSetInt(benchmark::State& state) {
+  Fixture f;
+  auto& prefs = f.storage().prefs();
+  int i = 0;
+  for (auto _ : state) {
+    prefs.setInt("key" + std::to_string(i % 64), i);
+    ++i;
+  }
+  state.counters["writes_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PrefsSetInt)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A record of `range(0)` bytes saved per iteration.
+void BM_SaveRecord(benchmark::State& state) {
+  Fixture f;
+  auto& saves = f.storage().saves();
+  std::string json = "{\"pad\":\"" + std::string(static_cast<std::size_t>(state.range(0)), 'x') + "\"}";
+  int i = 0;
+  for (auto _ : state) saves.saveRecord("rec" + std::to_string(i++ % 16), json);
+  state.counters["writes_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SaveRecord)->Arg(1024)->Arg(64 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Reads of a stored whole number among 1000 keys.
+void BM_PrefsGetInt(benchmark::State& state) {
+  Fixture f;
+  auto& prefs = f.storage().prefs();
+  for (int k = 0; k < 1000; ++k) prefs.setInt("key" + std::to_string(k), k);
+  int i = 0;
+  long long sum = 0;
+  for (auto _ : state) sum += prefs.getInt("key" + std::to_string(i++ % 1000));
+  benchmark::DoNotOptimize(sum);
+  state.counters["reads_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PrefsGetInt)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
