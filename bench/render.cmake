@@ -1,0 +1,1 @@
+longshot_bench(render DEPS engine_render)
