@@ -268,7 +268,7 @@ void Engine::physicsSteps() {
     time_.physicsNow_ += dt;
     time_.inPhysicsStep_ = true;
     runPhase(Component::kPhysics);
-    for (Service* s : serviceOrder_) s->physicsStep(dt);
+    for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->physicsStep(dt);
     time_.inPhysicsStep_ = false;
     ++time_.physicsSteps_;
     if (time_.accumulator_ < 0) time_.accumulator_ = 0;
@@ -291,7 +291,7 @@ void Engine::stepFrame(float realSeconds) {
   time_.accumulator_ += game;
   ++time_.frameCount_;
 
-  for (Service* s : serviceOrder_) s->beginFrame();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->beginFrame();
   runStarts();
   physicsSteps();
   runStarts();  // components that came alive during the physics steps
@@ -299,10 +299,10 @@ void Engine::stepFrame(float realSeconds) {
   timers_->run(time_.now_, time_.realNow_);
   routines_->runFramePhase();
   runPhase(Component::kLate);
-  for (Service* s : serviceOrder_) s->draw();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->draw();
   runPhase(Component::kOverlay);
   routines_->runEndOfFramePhase();
-  for (Service* s : serviceOrder_) s->endFrame();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->endFrame();
   flushDestroyed();
   advanceAsyncLoads();
   if (pendingLoad_ >= 0) {
@@ -502,7 +502,7 @@ void Engine::advanceAsyncLoads() {
 void Engine::performLoad(int sceneIndex) {
   if (sceneIndex < 0 || sceneIndex >= static_cast<int>(scenes_.size())) return;
   const Registered scene = scenes_[static_cast<std::size_t>(sceneIndex)];  // a copy: builders may register more
-  for (Service* s : serviceOrder_) s->sceneUnloading();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->sceneUnloading();
   std::vector<SceneObject*> roots;
   for (auto& o : objects_)
     if (!o->transform().parent() && !o->persistent_ && !o->destroyPending_) roots.push_back(o.get());
@@ -514,7 +514,7 @@ void Engine::performLoad(int sceneIndex) {
   active_ = scene.info;
   log::info("scene '{}' loaded", scene.info.name);
   build([&] { scene.builder(*this); });
-  for (Service* s : serviceOrder_) s->sceneLoaded();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->sceneLoaded();
 }
 
 // --- templates ---

@@ -225,7 +225,7 @@ class Engine {
   std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
   std::vector<std::weak_ptr<Component>> destroyComponentQueue_;
   std::map<std::type_index, std::unique_ptr<Service>> services_;
-  std::vector<Service*> serviceOrder_;
+  std::vector<Service*> serviceOrder_;  // creation order; a hook may create more (index loops)
   std::vector<Registered> scenes_;
   std::map<std::string, TemplateBuilder, std::less<>> templates_;
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;

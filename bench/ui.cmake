@@ -1,0 +1,1 @@
+longshot_bench(ui DEPS engine_ui)
