@@ -8,9 +8,11 @@
 #include <ostream>
 #include <thread>
 
+#include "app/dump_data.h"
 #include "content/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 
 namespace app {
 namespace {
@@ -53,6 +55,7 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
 int run(const Options& o, std::ostream& out) {
   engine::Engine engine(o.seed);
   if (!o.dataDir.empty()) engine.setDataFolder(o.dataDir);
+  if (o.dumpData) return runDumpData(engine.dataFolder(), out);
   content::registerContent(engine);
 
   if (!o.headless) engine::log::warning("the game window is not available in this build yet; running headless");
@@ -65,7 +68,7 @@ int run(const Options& o, std::ostream& out) {
     if (!ok) return 2;
   }
 
-  const bool paced = !o.headless && o.frames < 0;
+  const bool paced = o.frames < 0;  // an open-ended run keeps real time
   auto next = std::chrono::steady_clock::now();
   for (long long f = 0; o.frames < 0 || f < o.frames; ++f) {
     if (g_stop || engine.quitRequested()) break;
@@ -75,9 +78,12 @@ int run(const Options& o, std::ostream& out) {
       std::this_thread::sleep_until(next);
     }
   }
+  int code = 0;
+  if (!o.screenshot.empty() && !engine.service<engine::Renderer>().captureFrame(o.screenshot)) code = 1;
   engine.quit();
+  engine::log::info("quit moment done");
   out << "longshot: ran " << engine.time().frameCount() << " frames\n";
-  return 0;
+  return code;
 }
 
 }  // namespace app

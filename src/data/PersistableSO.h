@@ -1,0 +1,22 @@
+#pragma once
+// Keeps chosen data assets in files of the player's data folder: when enabled it reads
+// "<persisterName>_<i>.pso" into asset i (fields in the file win, others keep their values), when
+// disabled it writes each asset's JSON form there. Entries of objectsToPersist that are empty are
+// skipped. A file that is not one serialized string is a logged error and ends that load.
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/object.h"
+
+class PersistableSO : public engine::Component {
+ public:
+  std::string persisterName;
+  std::vector<engine::Ref<engine::DataAsset>> objectsToPersist;
+
+  void onEnable() override;
+  void onDisable() override;
+
+  // The file of asset `index`: the data folder followed by "/<persisterName>_<index>.pso".
+  std::string filePath(std::size_t index) const;
+};

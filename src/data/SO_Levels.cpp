@@ -1,0 +1,7 @@
+#include "data/SO_Levels.h"
+
+namespace VelmorScripts {
+
+void SO_Levels::fields(engine::Fields& f) { f("SoLevels", SoLevels); }
+
+}  // namespace VelmorScripts

@@ -1,0 +1,7 @@
+#include "data/value_store.h"
+
+namespace data {
+
+engine::SaveStore& saveStore() { return engine::currentEngine().service<engine::Storage>().saves(); }
+
+}  // namespace data
