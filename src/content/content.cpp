@@ -1,12 +1,22 @@
 #include "content/content.h"
 
+#include "content/menu_sounds.h"
+#include "content/weapon_skins.h"
+
+#include "data/MainManager.h"
+#include "data/register_profile_assets.h"
+#include "data/register_value_assets.h"
+#include "engine/audio/audio.h"
+
 namespace content {
 namespace {
 
 // The start-up scene: the first scene of every run. It holds the objects that live for the whole
-// run (they are kept across scene loads by their own components).
+// run (they are kept across scene loads by their own components): the persistent manager that
+// loads and saves the player profile.
 void buildStartupScene(engine::Engine& engine) {
   engine.createObject("Startup");
+  engine.createObject("MainManager").addComponent<VelmorScripts::MainManager>();
 }
 
 }  // namespace
@@ -14,8 +24,13 @@ void buildStartupScene(engine::Engine& engine) {
 std::string assetFolder() { return std::string(LONGSHOT_CONTENT_DIR) + "/assets"; }
 
 void registerContent(engine::Engine& engine) {
+  data::registerValueAssetClasses();
+  data::registerProfileAssetClasses();
+  engine::registerAudioAssets();
+  addMenuSounds(engine);
   engine.assets().addSearchFolder(assetFolder());
   engine.registerScene(kStartupScene, 0, buildStartupScene);
+  paintWeaponSkins(engine);
 }
 
 }  // namespace content

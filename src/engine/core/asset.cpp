@@ -297,6 +297,13 @@ std::shared_ptr<DataAsset> AssetStore::load(const std::string& name) {
     adopt(name, asset, className);  // before reading, so references back to it resolve
     JsonReader r(j, false, this, "asset '" + name + "'");
     asset->fields(r);
+    try {
+      asset->onLoaded();
+    } catch (const std::exception& e) {
+      log::error("content error: {}", e.what());
+      assets_.erase(name);
+      return nullptr;
+    }
     return asset;
   }
   log::error("asset '{}' not found", name);

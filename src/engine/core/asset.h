@@ -97,6 +97,9 @@ class DataAsset : public std::enable_shared_from_this<DataAsset> {
   const std::string& className() const { return className_; }
 
   virtual void fields(Fields&) {}
+  // Called by AssetStore::load after the asset's JSON has been read (references resolved). A
+  // content error thrown here refuses the asset: the load logs it and returns empty.
+  virtual void onLoaded() {}
 
   // The JSON form of every field, in declaration order, as text.
   std::string toJson(int indent = -1);

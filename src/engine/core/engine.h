@@ -81,7 +81,8 @@ class Engine {
   // Runs `body` with lifecycle calls held back, then runs onCreate/onEnable of everything it
   // added, in creation order (as a scene load does).
   void build(const std::function<void()>& body);
-  // Destruction happens at the end of the frame (or after `delay` game seconds).
+  // Destruction happens at the end of the frame (or after `delay` game seconds); called outside a
+  // frame, at once.
   void destroy(SceneObject& object, float delay = 0);
   void destroy(Component& component, float delay = 0);
   // Keeps the object's root alive across scene loads.

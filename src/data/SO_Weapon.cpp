@@ -1,0 +1,244 @@
+#include "data/SO_Weapon.h"
+
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "data/Prefs.h"
+#include "data/value_store.h"
+#include "engine/core/content_error.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace VelmorScripts {
+namespace {
+
+nlohmann::json specsToJson(const SO_Weapon::ClassWeaponSpecIndexes& s) {
+  return {{"DamageIndex", s.DamageIndex},
+          {"StabilityIndex", s.StabilityIndex},
+          {"MagazineIndex", s.MagazineIndex},
+          {"ScopeIndex", s.ScopeIndex}};
+}
+
+bool fitsInt(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) return v.get<unsigned long long>() <= std::numeric_limits<int>::max();
+  return v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
+         v.get<long long>() <= std::numeric_limits<int>::max();
+}
+
+// A stored record with a member that is missing or not a whole number reads that member as 0
+// (with one warning for the record).
+SO_Weapon::ClassWeaponSpecIndexes specsFromJson(const std::string& id, const std::string& text) {
+  SO_Weapon::ClassWeaponSpecIndexes s;
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    engine::log::warning("stored record '{}' is not a step-index record; all steps read as 0", id);
+    return s;
+  }
+  bool bad = false;
+  auto read = [&](const char* member, int& out) {
+    auto it = j.find(member);
+    if (it != j.end() && fitsInt(*it)) {
+      out = static_cast<int>(it->get<long long>());
+    } else {
+      bad = true;
+    }
+  };
+  read("DamageIndex", s.DamageIndex);
+  read("StabilityIndex", s.StabilityIndex);
+  read("MagazineIndex", s.MagazineIndex);
+  read("ScopeIndex", s.ScopeIndex);
+  if (bad) engine::log::warning("stored record '{}' lacks a whole-number step; those steps read as 0", id);
+  return s;
+}
+
+// Halves go to the even neighbour (the default rounding mode).
+float roundHalfEven(float v) { return std::nearbyint(v); }
+
+}  // namespace
+
+void SO_Weapon::ClassWeaponSpecIndexes::fields(engine::Fields& f) {
+  f("DamageIndex", DamageIndex);
+  f("StabilityIndex", StabilityIndex);
+  f("MagazineIndex", MagazineIndex);
+  f("ScopeIndex", ScopeIndex);
+}
+
+void SO_Weapon::UpgradeInt::fields(engine::Fields& f) {
+  f("Value", Value);
+  f("Price", Price);
+}
+
+void SO_Weapon::UpgradeFloat::fields(engine::Fields& f) {
+  f("Value", Value);
+  f("Price", Price);
+}
+
+void SO_Weapon::WeaponUpgrade::fields(engine::Fields& f) {
+  f("DamageUpgrades", DamageUpgrades);
+  f("StabilityUpgrades", StabilityUpgrades);
+  f("MagazineUpgrades", MagazineUpgrades);
+  f("ScopeUpgrades", ScopeUpgrades);
+}
+
+void SO_Weapon::fields(engine::Fields& f) {
+  f("Name", Name);
+  f("Key", Key);
+  f("Description", Description);
+  f("Owned", Owned);
+  f("Price", Price);
+  f("GoStoreWeapon", GoStoreWeapon);
+  f("GoPlayerWeapon", GoPlayerWeapon);
+  f("GoStoreWeaponImage", GoStoreWeaponImage);
+  f("SkinIndex", SkinIndex);
+  f("CurrentMaterial_Main", CurrentMaterial_Main);
+  f("OriginalSoSkin", OriginalSoSkin);
+  f("SoSkins", SoSkins);
+  f("ClsWeaponSpecIndexes", specIndexes());
+  f("WeaponUpgrades", WeaponUpgrades);
+  f("skinsCount", skinsCount);
+  f("allowEditorValueCalculation", allowEditorValueCalculation);
+  f("newValue", newValue);
+  f("newPrice", newPrice);
+  f("startUpgradePrice", startUpgradePrice);
+  f("randomUpgradePriceMultiply", randomUpgradePriceMultiply);
+  f("randomUpgradePriceAdd", randomUpgradePriceAdd);
+}
+
+SO_Weapon::ClassWeaponSpecIndexes& SO_Weapon::specIndexes() {
+  if (!ClsWeaponSpecIndexes) ClsWeaponSpecIndexes = std::make_shared<ClassWeaponSpecIndexes>();
+  return *ClsWeaponSpecIndexes;
+}
+
+void SO_Weapon::ChangeWeaponSkin(int skinId) {
+  const engine::Ref<SO_Skin>& skin = engine::at(SoSkins, skinId, "SoSkins");
+  engine::contentCheck(static_cast<bool>(skin),
+                       "skin " + std::to_string(skinId) + " of rifle '" + name() + "' is missing");
+  material()->setMainTexture(skin->material()->mainTexture());
+}
+
+const engine::MaterialPtr& SO_Weapon::material() {
+  if (!material_)
+    material_ =
+        std::make_shared<engine::Material>(CurrentMaterial_Main.empty() ? name() : CurrentMaterial_Main);
+  return material_;
+}
+
+void SO_Weapon::FncSaveData() {
+  skinsCount = static_cast<int>(SoSkins.size());
+  engine::SaveStore& saves = data::saveStore();
+  saves.saveBool(Key + Prefs::Owned, Owned);
+  saves.saveInt(Key + Prefs::SkinIndex, SkinIndex);
+  saves.saveRecord(Key + Prefs::WeaponSpecs, specsToJson(specIndexes()).dump());
+  for (const auto& skin : SoSkins)
+    if (skin) skin->FncSaveData(Name);
+}
+
+void SO_Weapon::FncLoadData() {
+  skinsCount = static_cast<int>(SoSkins.size());
+  const engine::SaveStore& saves = data::saveStore();
+  Owned = saves.loadBool(Key + Prefs::Owned, false);
+  SkinIndex = saves.loadInt(Key + Prefs::SkinIndex, 0);
+  const std::string specsId = Key + Prefs::WeaponSpecs;
+  const std::optional<std::string> record = saves.loadRecord(specsId);
+  ClsWeaponSpecIndexes = std::make_shared<ClassWeaponSpecIndexes>(record ? specsFromJson(specsId, *record)
+                                                                         : ClassWeaponSpecIndexes{});
+  for (const auto& skin : SoSkins)
+    if (skin) skin->FncLoadData(Name);
+}
+
+void SO_Weapon::FncResetData() {
+  Owned = false;
+  skinsCount = static_cast<int>(SoSkins.size());
+  SkinIndex = 0;
+  specIndexes() = ClassWeaponSpecIndexes{};
+  ChangeWeaponSkin(0);
+  for (const auto& skin : SoSkins)
+    if (skin) skin->FncResetData();
+}
+
+void SO_Weapon::ApplyUpgradeValuesBetweenFirstAndLast() {
+  if (!allowEditorValueCalculation) return;
+  auto& up = WeaponUpgrades;
+  if (const int n = static_cast<int>(up.DamageUpgrades.size()); n >= 3) {
+    auto& t = up.DamageUpgrades;
+    const int step = (t[n - 1].Value - t[0].Value) / (n - 1);
+    for (int k = 0; k <= n - 3; ++k) {
+      t[k + 1].Value = t[k].Value + step;
+      newValue = static_cast<float>(t[k + 1].Value);
+    }
+  }
+  if (const int n = static_cast<int>(up.StabilityUpgrades.size()); n >= 3) {
+    auto& t = up.StabilityUpgrades;
+    const float step = (t[n - 1].Value - t[0].Value) / static_cast<float>(n - 1);
+    for (int k = 0; k <= n - 3; ++k) {
+      t[k + 1].Value = t[k].Value + step;
+      newValue = t[k + 1].Value;
+    }
+  }
+  if (const int n = static_cast<int>(up.MagazineUpgrades.size()); n >= 3) {
+    auto& t = up.MagazineUpgrades;
+    const float step = static_cast<float>(t[n - 1].Value - t[0].Value) / static_cast<float>(n - 1);
+    for (int k = 0; k <= n - 3; ++k) {
+      newValue = static_cast<float>(t[k].Value) + step;
+      t[k + 1].Value = static_cast<int>(roundHalfEven(newValue));
+    }
+  }
+  if (const int n = static_cast<int>(up.ScopeUpgrades.size()); n >= 3) {
+    auto& t = up.ScopeUpgrades;
+    const float step = (t[n - 1].Value - t[0].Value) / static_cast<float>(n - 1);
+    for (int k = 0; k <= n - 3; ++k) {
+      newValue = t[k].Value + step;
+      t[k + 1].Value = roundHalfEven(newValue);
+    }
+  }
+}
+
+namespace {
+
+template <class Table>
+void fillPrices(Table& t, int& newPrice) {
+  const int n = static_cast<int>(t.size());
+  if (n < 3) return;
+  const int step = (t[n - 1].Price - t[0].Price) / (n - 1);
+  for (int k = 0; k <= n - 3; ++k) {
+    t[k + 1].Price = t[k].Price + step;
+    newPrice = t[k + 1].Price;
+  }
+}
+
+}  // namespace
+
+void SO_Weapon::ApplyUpgradePricesBetweenFirstAndLast() {
+  if (!allowEditorValueCalculation) return;
+  fillPrices(WeaponUpgrades.DamageUpgrades, newPrice);
+  fillPrices(WeaponUpgrades.StabilityUpgrades, newPrice);
+  fillPrices(WeaponUpgrades.MagazineUpgrades, newPrice);
+  fillPrices(WeaponUpgrades.ScopeUpgrades, newPrice);
+}
+
+float SO_Weapon::randomUpgradePriceMultiplyValue() const {
+  return engine::currentEngine().random().range(randomUpgradePriceMultiply.x, randomUpgradePriceMultiply.y);
+}
+
+float SO_Weapon::randomUpgradePriceAddValue() const {
+  return engine::currentEngine().random().range(randomUpgradePriceAdd.x, randomUpgradePriceAdd.y);
+}
+
+void SO_Weapon::ApplyRandomUpgradePrices() {
+  if (!allowEditorValueCalculation) return;
+  auto randomize = [this](auto& table) {
+    for (std::size_t k = 1; k < table.size(); ++k) {
+      const float m = randomUpgradePriceMultiplyValue();
+      const float a = randomUpgradePriceAddValue();
+      table[k].Price = static_cast<int>(a + m * static_cast<float>(static_cast<int>(k) * startUpgradePrice));
+    }
+  };
+  randomize(WeaponUpgrades.DamageUpgrades);
+  randomize(WeaponUpgrades.StabilityUpgrades);
+  randomize(WeaponUpgrades.MagazineUpgrades);
+  randomize(WeaponUpgrades.ScopeUpgrades);
+}
+
+}  // namespace VelmorScripts
