@@ -1,0 +1,1 @@
+longshot_bench(navigation DEPS engine_navigation)
