@@ -1,0 +1,1 @@
+longshot_bench(physics DEPS engine_physics)

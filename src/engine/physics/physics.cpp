@@ -1,0 +1,288 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/world.h"
+
+namespace engine {
+
+using physics_detail::Owner;
+using physics_detail::toBt;
+using physics_detail::toVec;
+
+namespace {
+
+// Rays and sweeps longer than this are cut (an "infinite" ray still has to end somewhere).
+constexpr float kFarAway = 1.0e5f;
+
+const Owner* ownerOf(const btCollisionObject* o) { return static_cast<const Owner*>(o->getUserPointer()); }
+
+int partOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : 0; }
+
+// Boxes, spheres and capsules are tested exactly while the broadphase offers them (and then
+// skipped by Bullet); other shapes go through Bullet's own ray test.
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+  ClosestRay(const btVector3& from, const btVector3& to, unsigned mask, QueryTriggers q)
+      : ClosestRayResultCallback(from, to), mask(mask), triggers(q) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const Owner* o = ownerOf(obj);
+    if (!o || !physics_detail::layerAccepts(*o, mask, triggers)) return false;
+    float t;
+    btVector3 n;
+    const int r = physics_detail::rayPrimitive(*obj, m_rayFromWorld, m_rayToWorld, t, n);
+    if (r < 0) return true;
+    if (r > 0 && t < own.fraction) own = {t, n, obj};
+    return false;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    part = partOf(r.m_localShapeInfo);
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+  }
+  // Merges the exact hits into Bullet's result.
+  void finish() {
+    if (!own.object || (hasHit() && m_closestHitFraction <= own.fraction)) return;
+    m_closestHitFraction = own.fraction;
+    m_collisionObject = own.object;
+    m_hitNormalWorld = own.normal;
+    m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, own.fraction);
+    part = 0;
+  }
+  struct Own {
+    float fraction = 2;
+    btVector3 normal{0, 0, 0};
+    const btCollisionObject* object = nullptr;
+  };
+  mutable Own own;
+  unsigned mask;
+  QueryTriggers triggers;
+  int part = 0;
+};
+
+struct AllRays : btCollisionWorld::RayResultCallback {
+  AllRays(const btVector3& from, const btVector3& to, unsigned mask, QueryTriggers q)
+      : from(from), to(to), mask(mask), triggers(q) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const Owner* o = ownerOf(obj);
+    if (!o || !physics_detail::layerAccepts(*o, mask, triggers)) return false;
+    float t;
+    btVector3 n;
+    const int r = physics_detail::rayPrimitive(*obj, from, to, t, n);
+    if (r < 0) return true;
+    if (r > 0) add(o->colliderAt(0), t, n);
+    return false;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    m_collisionObject = r.m_collisionObject;
+    const Owner* o = ownerOf(r.m_collisionObject);
+    Collider* c = o ? o->colliderAt(partOf(r.m_localShapeInfo)) : nullptr;
+    const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    add(c, r.m_hitFraction, n);
+    return m_closestHitFraction;  // keep going: every hit is wanted
+  }
+  // One hit per collider: the nearest (a mesh can report several triangles).
+  void add(Collider* c, float fraction, const btVector3& n) const {
+    if (!c) return;
+    for (auto& h : hits)
+      if (h.collider == c) {
+        if (fraction < h.distance) h = {toVec(from.lerp(to, fraction)), toVec(n), fraction, c};
+        return;
+      }
+    hits.push_back({toVec(from.lerp(to, fraction)), toVec(n), fraction, c});
+  }
+  btVector3 from, to;
+  unsigned mask;
+  QueryTriggers triggers;
+  mutable std::vector<RayHit> hits;  // distance holds the fraction until the end
+};
+
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+  ClosestSweep(const btVector3& from, const btVector3& to, unsigned mask, QueryTriggers q)
+      : ClosestConvexResultCallback(from, to), mask(mask), triggers(q) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Owner* o = ownerOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return o && physics_detail::layerAccepts(*o, mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    if (r.m_hitFraction <= 0) return m_closestHitFraction;  // overlapping at the start
+    part = partOf(r.m_localShapeInfo);
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+  }
+  unsigned mask;
+  QueryTriggers triggers;
+  int part = 0;
+};
+
+// A query's direction and length, or false (with nothing to do) for a degenerate one.
+bool prepareRay(const Vec3& direction, float maxDistance, Vec3& unit, float& length) {
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
+  unit = direction / len;
+  length = std::min(maxDistance, kFarAway);
+  return true;
+}
+
+}  // namespace
+
+SceneObject* RayHit::object() const { return collider ? &collider->object() : nullptr; }
+Rigidbody* RayHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+SceneObject* Collision::object() const { return collider ? &collider->object() : nullptr; }
+Rigidbody* Collision::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+
+Physics::Physics(Engine& engine) : engine_(engine) {
+  collideMasks_.fill(kAllLayers);
+  layerNames_[0] = "Default";
+  layerNames_[1] = "TransparentFX";
+  layerNames_[2] = "Ignore Raycast";
+  layerNames_[4] = "Water";
+  layerNames_[5] = "UI";
+  world_ = std::make_unique<physics_detail::World>(engine, *this);
+  world_->updateGravity(gravity_);
+}
+
+Physics::~Physics() = default;
+
+void Physics::setLayerName(int layer, std::string name) {
+  if (layer < 0 || layer >= kLayerCount) {
+    log::warning("physics: layer {} is outside 0..31", layer);
+    return;
+  }
+  layerNames_[static_cast<size_t>(layer)] = std::move(name);
+}
+
+int Physics::layerFromName(std::string_view name) const {
+  if (name.empty()) return -1;
+  for (int i = 0; i < kLayerCount; ++i)
+    if (layerNames_[static_cast<size_t>(i)] == name) return i;
+  return -1;
+}
+
+const std::string& Physics::nameOfLayer(int layer) const {
+  static const std::string none;
+  return layer < 0 || layer >= kLayerCount ? none : layerNames_[static_cast<size_t>(layer)];
+}
+
+void Physics::setLayersCollide(int a, int b, bool collide) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+  auto set = [&](int x, int y) {
+    auto& m = collideMasks_[static_cast<size_t>(x)];
+    m = collide ? (m | (1u << y)) : (m & ~(1u << y));
+  };
+  set(a, b);
+  set(b, a);
+  // Pairs made under the old matrix are dropped; the broadphase re-creates the allowed ones.
+  auto* cache = world_->broadphase.getOverlappingPairCache();
+  btOverlappingPairCache* pairs = cache;
+  btBroadphasePairArray& arr = pairs->getOverlappingPairArray();
+  for (int i = arr.size() - 1; i >= 0; --i) {
+    btBroadphasePair& p = arr[i];
+    if (!world_->filter.needBroadphaseCollision(p.m_pProxy0, p.m_pProxy1))
+      pairs->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, &world_->dispatcher);
+  }
+  if (collide) world_->rebuildPairs();
+}
+
+bool Physics::layersCollide(int a, int b) const {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+  return collideMasks_[static_cast<size_t>(a)] & (1u << b);
+}
+
+unsigned Physics::collisionMask(int layer) const {
+  return layer < 0 || layer >= kLayerCount ? 0u : collideMasks_[static_cast<size_t>(layer)];
+}
+
+void Physics::setGravity(const Vec3& g) {
+  gravity_ = g;
+  world_->updateGravity(g);
+}
+
+void Physics::syncTransforms() { world_->sync(); }
+
+void Physics::physicsStep(float dt) {
+  if (!(dt > 0)) return;
+  world_->step(dt);
+}
+
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, RayHit& hit, float maxDistance, unsigned mask,
+                      QueryTriggers triggers) {
+  Vec3 unit;
+  float length;
+  if (!prepareRay(direction, maxDistance, unit, length)) return false;
+  world_->syncIfStale();
+  const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
+  ClosestRay cb(from, to, mask, triggers);
+  world_->dynamics.rayTest(from, to, cb);
+  cb.finish();
+  if (!cb.hasHit()) return false;
+  const Owner* o = ownerOf(cb.m_collisionObject);
+  Collider* c = o ? o->colliderAt(cb.part) : nullptr;
+  if (!c) return false;
+  hit.point = toVec(cb.m_hitPointWorld);
+  hit.normal = toVec(cb.m_hitNormalWorld.normalized());
+  hit.distance = cb.m_closestHitFraction * length;
+  hit.collider = c;
+  return true;
+}
+
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned mask,
+                      QueryTriggers triggers) {
+  RayHit ignored;
+  return raycast(origin, direction, ignored, maxDistance, mask, triggers);
+}
+
+std::vector<RayHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned mask,
+                                        QueryTriggers triggers) {
+  Vec3 unit;
+  float length;
+  if (!prepareRay(direction, maxDistance, unit, length)) return {};
+  world_->syncIfStale();
+  const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
+  AllRays cb(from, to, mask, triggers);
+  world_->dynamics.rayTest(from, to, cb);
+  for (RayHit& h : cb.hits) {
+    h.distance *= length;
+    if (glm::length(h.normal) > 0) h.normal = glm::normalize(h.normal);
+  }
+  std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+  return std::move(cb.hits);
+}
+
+bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction, RayHit& hit, float maxDistance,
+                         unsigned mask, QueryTriggers triggers) {
+  if (!(radius >= 0)) {
+    log::warningOnce("physics.sphereCast.radius", fmt::format("sphereCast: radius {} is negative", radius));
+    return false;
+  }
+  Vec3 unit;
+  float length;
+  if (!prepareRay(direction, maxDistance, unit, length)) return false;
+  if (radius == 0) return raycast(origin, direction, hit, maxDistance, mask, triggers);
+  world_->syncIfStale();
+  const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
+  btSphereShape sphere(radius);
+  ClosestSweep cb(from, to, mask, triggers);
+  world_->dynamics.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                   btTransform(btQuaternion::getIdentity(), to), cb, 0);
+  if (!cb.hasHit()) return false;
+  const Owner* o = ownerOf(cb.m_hitCollisionObject);
+  Collider* c = o ? o->colliderAt(cb.part) : nullptr;
+  if (!c) return false;
+  hit.point = toVec(cb.m_hitPointWorld);
+  hit.normal = toVec(cb.m_hitNormalWorld.normalized());
+  hit.distance = cb.m_closestHitFraction * length;
+  hit.collider = c;
+  return true;
+}
+
+WalkableGeometry Physics::walkableGeometry() const {
+  WalkableGeometry g;
+  for (Collider* c : world_->colliders)
+    if (c->walkable() && c->activeAndEnabled() && !c->destroyed()) c->appendTriangles(g.vertices, g.indices);
+  return g;
+}
+
+}  // namespace engine

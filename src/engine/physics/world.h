@@ -1,0 +1,168 @@
+#pragma once
+// Private to the physics folder: the Bullet world behind the Physics service, and the Bullet side
+// of colliders, rigid bodies and vehicles. Nothing outside src/engine/physics includes this.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace engine::physics_detail {
+
+inline btVector3 toBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 toVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion toBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
+
+enum class Kind : unsigned char { Scenery, Controller, Body };
+
+// What a Bullet collision object stands for (stored in its user pointer).
+struct Owner {
+  Kind kind = Kind::Scenery;
+  bool trigger = false;
+  bool dynamic = false;    // a rigid body that is not kinematic
+  bool noContact = false;  // a body without colliders: pairs with nothing, rays miss it
+  bool moving = false;     // scenery under a rigid body: moves with it, so it pairs like a body
+  int layer = 0;
+  Collider* collider = nullptr;  // Scenery and Controller
+  RigidBody* rigid = nullptr;    // Body
+  // The collider of a contact or ray hit; `part` is the compound child index for bodies.
+  Collider* colliderAt(int part) const;
+  SceneObject* object() const;
+};
+
+// The shape a collider builds, in metres with the object's scale applied.
+struct ShapeBuilder {
+  Vec3 scale{1};
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  btTransform offset = btTransform::getIdentity();  // shape frame inside the collider frame
+};
+
+struct ColliderBody {
+  explicit ColliderBody(Collider& c) : self(&c) {}
+  Collider* self;
+  btCollisionObject object;
+  ShapeBuilder shape;
+  Owner owner;
+  World* world = nullptr;           // registered while enabled on an active object
+  RigidBody* attachedTo = nullptr;  // part of a rigid body's shape
+  bool inWorld = false;             // a standalone object in the Bullet world
+  bool shapeDirty = true;
+  unsigned long long version = ~0ull;  // transform version last synced
+  // Shape frame in world space (for standalone colliders and queries).
+  btTransform worldFrame() const;
+};
+
+struct RigidBody {
+  explicit RigidBody(Rigidbody& r);
+  Rigidbody* self;
+  btCompoundShape compound{false, 4};
+  btSphereShape placeholder{0.01f};
+  std::unique_ptr<btRigidBody> body;
+  Owner owner;
+  std::vector<Collider*> members;
+  std::vector<WheelCollider*> wheels;
+  World* world = nullptr;
+  bool inWorld = false;
+  bool dirty = true;
+  unsigned long long version = ~0ull;
+  Vec3 builtScale{1};
+  // Velocities before the last step (contacts report the speed of impact, not the rebound).
+  btVector3 lastLinear{0, 0, 0}, lastAngular{0, 0, 0};
+  Vec3 impactVelocity(const Vec3& worldPoint) const;
+  // Body frame (centre of mass) for an object pose.
+  btTransform frameFor(const Vec3& position, const Quat& rotation, const Vec3& scale) const;
+  void rebuild();
+  void applyMass();
+  void writeBack();
+};
+
+struct Vehicle {
+  static void update(RigidBody& body, World& world, float dt);
+  // Wheel poses from the body's pose after the step.
+  static void pose(RigidBody& body);
+  // The body goes away: its wheels forget it.
+  static void detach(RigidBody& body);
+};
+
+// Keeps pairs that raise no events (static scenery, controllers against scenery) out of the
+// broadphase, and applies the layer matrix.
+struct PairFilter : btOverlapFilterCallback {
+  explicit PairFilter(const Physics& p) : physics(&p) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  const Physics* physics;
+};
+
+struct World {
+  World(Engine& engine, Physics& physics);
+  ~World();
+
+  void add(Collider& c);
+  void remove(Collider& c);
+  void add(Rigidbody& r);
+  void remove(Rigidbody& r);
+  void markDirty() { structureDirty = true; }
+
+  // Structure (which colliders form which body), then transforms into Bullet.
+  void refresh();
+  void sync();
+  // Syncs once per frame and physics step (queries call this; Physics::syncTransforms forces it).
+  void syncIfStale();
+  long long syncedFrame = -1, syncedStep = -1;
+  void syncCollider(ColliderBody& b);
+  void step(float dt);
+  void raiseEvents();
+  void updateGravity(const Vec3& g);
+  // Re-filters a collision object's pairs after its layer or role changed.
+  void refilter(btCollisionObject& o);
+  // Takes every object out of the broadphase; the next sync puts them back (new pairs form).
+  void rebuildPairs();
+
+  // Runs `call` for the components of the collider's object, and of its rigid body's object
+  // when that is an ancestor.
+  void deliverTo(Collider& c, const char* what, const std::function<void(Component&)>& call);
+  // Runs `call` for every live, enabled component of `obj`.
+  void deliver(SceneObject& obj, const char* what, const std::function<void(Component&)>& call);
+
+  Engine& engine;
+  Physics& physics;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+
+  std::vector<Collider*> colliders;  // registered
+  std::vector<Rigidbody*> bodies;    // registered
+  bool structureDirty = true;
+
+  struct Pair {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    bool announced;
+    Vec3 point, normal;  // normal points from b toward a
+    bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+  };
+  std::vector<Pair> touching;  // sorted by (a, b)
+};
+
+// Exact ray test against a box, sphere or capsule object: 1 hit (fraction along from→to and the
+// world normal), 0 miss (or the ray starts inside), -1 another shape (ask Bullet).
+int rayPrimitive(const btCollisionObject& o, const btVector3& from, const btVector3& to, float& fraction,
+                 btVector3& normal);
+
+// Helpers shared by the query and controller code.
+bool layerAccepts(const Owner& o, unsigned mask, QueryTriggers triggers);
+
+}  // namespace engine::physics_detail
