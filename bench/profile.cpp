@@ -9,32 +9,16 @@
 
 #include "content/content.h"
 #include "data/SO_MainManager.h"
+#include "bench_fixture.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/storage.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh engine with the content registered, on a new temporary data folder removed afterwards.
-struct Fixture {
-  Fixture() {
-    engine::log::setConsoleLevel(engine::log::Level::Error);
-    std::random_device rd;
-    folder = fs::temp_directory_path() /
-             ("longshot-bench-profile-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    fs::create_directories(folder);
-    eng.setDataFolder(folder.string());
-    content::registerContent(eng);
-  }
-  ~Fixture() {
-    eng.service<engine::Storage>().close();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
-  fs::path folder;
-  engine::Engine eng{1};
+// A fresh engine with the content registered.
+struct Fixture : bench::DataFolderEngine {
+  Fixture() { content::registerContent(eng); }
 };
 
 void BM_ProfileSave(benchmark::State& state) {

@@ -7,33 +7,14 @@
 #include <random>
 #include <string>
 
+#include "bench_fixture.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/storage.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh engine whose data folder is a new temporary folder, removed afterwards.
-struct Fixture {
-  Fixture() {
-    engine::log::setConsoleLevel(engine::log::Level::Error);
-    std::random_device rd;
-    folder = fs::temp_directory_path() /
-             ("longshot-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    fs::create_directories(folder);
-    eng.setDataFolder(folder.string());
-  }
-  ~Fixture() {
-    eng.service<engine::Storage>().close();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
-  engine::Storage& storage() { return eng.service<engine::Storage>(); }
-  fs::path folder;
-  engine::Engine eng{1};
-};
+using Fixture = bench::DataFolderEngine;
 
 // One whole number written under one of 64 keys per iteration.
 void BM_PrefsSetInt(benchmark::State& state) {

@@ -207,6 +207,21 @@ void Physics::physicsStep(float dt) {
   world_->step(dt);
 }
 
+namespace {
+// The nearest hit of a ray or sweep as a RayHit; false when the object has no collider of ours.
+bool fillHit(const btCollisionObject* object, int part, const btVector3& point, const btVector3& normal,
+             float distance, RayHit& hit) {
+  const Owner* o = ownerOf(object);
+  Collider* c = o ? o->colliderAt(part) : nullptr;
+  if (!c) return false;
+  hit.point = toVec(point);
+  hit.normal = toVec(normal.normalized());
+  hit.distance = distance;
+  hit.collider = c;
+  return true;
+}
+}  // namespace
+
 bool Physics::raycast(const Vec3& origin, const Vec3& direction, RayHit& hit, float maxDistance, unsigned mask,
                       QueryTriggers triggers) {
   Vec3 unit;
@@ -217,15 +232,8 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, RayHit& hit, fl
   ClosestRay cb(from, to, mask, triggers);
   world_->dynamics.rayTest(from, to, cb);
   cb.finish();
-  if (!cb.hasHit()) return false;
-  const Owner* o = ownerOf(cb.m_collisionObject);
-  Collider* c = o ? o->colliderAt(cb.part) : nullptr;
-  if (!c) return false;
-  hit.point = toVec(cb.m_hitPointWorld);
-  hit.normal = toVec(cb.m_hitNormalWorld.normalized());
-  hit.distance = cb.m_closestHitFraction * length;
-  hit.collider = c;
-  return true;
+  return cb.hasHit() && fillHit(cb.m_collisionObject, cb.part, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                                 cb.m_closestHitFraction * length, hit);
 }
 
 bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned mask,
@@ -267,15 +275,8 @@ bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction
   ClosestSweep cb(from, to, mask, triggers);
   world_->dynamics.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                    btTransform(btQuaternion::getIdentity(), to), cb, 0);
-  if (!cb.hasHit()) return false;
-  const Owner* o = ownerOf(cb.m_hitCollisionObject);
-  Collider* c = o ? o->colliderAt(cb.part) : nullptr;
-  if (!c) return false;
-  hit.point = toVec(cb.m_hitPointWorld);
-  hit.normal = toVec(cb.m_hitNormalWorld.normalized());
-  hit.distance = cb.m_closestHitFraction * length;
-  hit.collider = c;
-  return true;
+  return cb.hasHit() && fillHit(cb.m_hitCollisionObject, cb.part, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                                 cb.m_closestHitFraction * length, hit);
 }
 
 WalkableGeometry Physics::walkableGeometry() const {
