@@ -1,5 +1,6 @@
 #include "data/SO_Weapon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,6 +56,22 @@ SO_Weapon::ClassWeaponSpecIndexes specsFromJson(const std::string& id, const std
 
 // Halves go to the even neighbour (the default rounding mode).
 float roundHalfEven(float v) { return std::nearbyint(v); }
+
+// Designer tables may hold any whole numbers: differences and products are taken in 64 bits and
+// results saturate at the int range instead of wrapping (or being undefined).
+int saturate(long long v) {
+  return static_cast<int>(
+      std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+// Truncates toward zero, saturating at the int range; NaN reads as 0.
+int truncateToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+// (last - first) / (n - 1) in whole numbers, truncated toward zero.
+long long wholeStep(int first, int last, int n) { return (static_cast<long long>(last) - first) / (n - 1); }
 
 }  // namespace
 
@@ -163,9 +180,9 @@ void SO_Weapon::ApplyUpgradeValuesBetweenFirstAndLast() {
   auto& up = WeaponUpgrades;
   if (const int n = static_cast<int>(up.DamageUpgrades.size()); n >= 3) {
     auto& t = up.DamageUpgrades;
-    const int step = (t[n - 1].Value - t[0].Value) / (n - 1);
+    const long long step = wholeStep(t[0].Value, t[n - 1].Value, n);
     for (int k = 0; k <= n - 3; ++k) {
-      t[k + 1].Value = t[k].Value + step;
+      t[k + 1].Value = saturate(t[k].Value + step);
       newValue = static_cast<float>(t[k + 1].Value);
     }
   }
@@ -179,10 +196,11 @@ void SO_Weapon::ApplyUpgradeValuesBetweenFirstAndLast() {
   }
   if (const int n = static_cast<int>(up.MagazineUpgrades.size()); n >= 3) {
     auto& t = up.MagazineUpgrades;
-    const float step = static_cast<float>(t[n - 1].Value - t[0].Value) / static_cast<float>(n - 1);
+    const float step =
+        static_cast<float>(static_cast<long long>(t[n - 1].Value) - t[0].Value) / static_cast<float>(n - 1);
     for (int k = 0; k <= n - 3; ++k) {
       newValue = static_cast<float>(t[k].Value) + step;
-      t[k + 1].Value = static_cast<int>(roundHalfEven(newValue));
+      t[k + 1].Value = truncateToInt(roundHalfEven(newValue));
     }
   }
   if (const int n = static_cast<int>(up.ScopeUpgrades.size()); n >= 3) {
@@ -201,9 +219,9 @@ template <class Table>
 void fillPrices(Table& t, int& newPrice) {
   const int n = static_cast<int>(t.size());
   if (n < 3) return;
-  const int step = (t[n - 1].Price - t[0].Price) / (n - 1);
+  const long long step = wholeStep(t[0].Price, t[n - 1].Price, n);
   for (int k = 0; k <= n - 3; ++k) {
-    t[k + 1].Price = t[k].Price + step;
+    t[k + 1].Price = saturate(t[k].Price + step);
     newPrice = t[k + 1].Price;
   }
 }
@@ -232,7 +250,8 @@ void SO_Weapon::ApplyRandomUpgradePrices() {
     for (std::size_t k = 1; k < table.size(); ++k) {
       const float m = randomUpgradePriceMultiplyValue();
       const float a = randomUpgradePriceAddValue();
-      table[k].Price = static_cast<int>(a + m * static_cast<float>(static_cast<int>(k) * startUpgradePrice));
+      const float base = static_cast<float>(static_cast<long long>(k) * startUpgradePrice);
+      table[k].Price = truncateToInt(a + m * base);
     }
   };
   randomize(WeaponUpgrades.DamageUpgrades);

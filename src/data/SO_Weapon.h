@@ -69,7 +69,7 @@ class SO_Weapon : public engine::DataAsset {
   void FncResetData();
 
   // Designer operations (run from the editor, never by the game). The three fill operations do
-  // nothing unless allowEditorValueCalculation is set.
+  // nothing unless allowEditorValueCalculation is set; whole-number results saturate at the int range.
   void ApplyUpgradeValuesBetweenFirstAndLast();
   void ApplyUpgradePricesBetweenFirstAndLast();
   void ApplyRandomUpgradePrices();

@@ -122,6 +122,10 @@ void SO_Weapons::OnApplicationQuit() { engine::log::error("----------------OnApp
 void SO_Weapons::ResetValues() {
   static constexpr int kSteps[5][2] = {{10, 200}, {20, 350}, {27, 430}, {35, 500}, {40, 650}};
   auto& table = weapon(0).WeaponUpgrades.DamageUpgrades;
+  // Checked before the first write, so that a short table is reported and left as it was.
+  engine::contentCheck(table.size() >= 5, fmt::format("weapon catalogue '{}': rifle 0 has {} damage steps, "
+                                                      "ResetValues writes 5",
+                                                      name(), table.size()));
   for (int k = 0; k < 5; ++k) {
     auto& step = engine::at(table, k, "DamageUpgrades");
     step.Value = kSteps[k][0];

@@ -2,6 +2,7 @@
 // skins, the designer fill operations and the content invariants.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,6 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{'d', FillCase{"DamageTwoStepsUnchanged", {10, 40}, {10, 40}}},
         std::pair{'d', FillCase{"DamageThreeStepsMiddleOnly", {10, 99, 41}, {10, 25, 41}}},
         std::pair{'d', FillCase{"DamageFallingTruncatesTowardZero", {40, 0, 0, 0, 10}, {40, 33, 26, 19, 10}}},
+        // The difference of the ends does not fit a whole number: it must not wrap.
+        std::pair{'d', FillCase{"DamageWideRange", {-2e9f, 0, 0, 0, 2e9f}, {-2e9f, -1e9f, 0, 1e9f, 2e9f}}},
+        std::pair{'m', FillCase{"MagazineWideRange", {-2e9f, 0, 2e9f}, {-2e9f, 0, 2e9f}}},
         std::pair{'s', FillCase{"StabilityDecimals", {1, 0, 0, 0, 2}, {1, 1.25f, 1.5f, 1.75f, 2}}},
         std::pair{'m', FillCase{"MagazineHalvesToEven", {0, 9, 1}, {0, 0, 1}}},
         std::pair{'m', FillCase{"MagazineRoundsEachStep", {0, 0, 0, 0, 5}, {0, 1, 2, 3, 5}}},
@@ -289,6 +293,17 @@ TEST_F(WeaponsTest, PriceFillsAndRandomPrices) {
   EXPECT_EQ(d[0].Price, 0);
   for (int k = 1; k < 5; ++k) EXPECT_EQ(d[static_cast<std::size_t>(k)].Price, 5 + 200 * k) << k;  // truncated
   EXPECT_EQ(s[1].Price, 205);
+
+  // Designer figures far outside the usual: no wrap-around, prices stop at the whole-number range.
+  d = {{0, -2000000000}, {0, 0}, {0, 0}, {0, 0}, {0, 2000000000}};
+  w.ApplyUpgradePricesBetweenFirstAndLast();
+  EXPECT_EQ(d[1].Price, -1000000000);
+  EXPECT_EQ(d[3].Price, 1000000000);
+  w.setStartUpgradePrice(1500000000);
+  w.randomUpgradePriceAdd = {0, 0};
+  w.ApplyRandomUpgradePrices();
+  EXPECT_EQ(d[0].Price, -2000000000);
+  for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(d[k].Price, std::numeric_limits<int>::max()) << k;
 }
 
 TEST_F(WeaponsTest, ResetValuesWritesTheStarterDamageTable) {
@@ -299,6 +314,12 @@ TEST_F(WeaponsTest, ResetValuesWritesTheStarterDamageTable) {
     EXPECT_EQ(d[static_cast<std::size_t>(k)].Value, expected[k][0]);
     EXPECT_EQ(d[static_cast<std::size_t>(k)].Price, expected[k][1]);
   }
+
+  // A starter table too short for the five steps is reported and left untouched.
+  rifle(0).WeaponUpgrades.DamageUpgrades = {{1, 2}, {3, 4}};
+  EXPECT_THROW(catalogue->ResetValues(), engine::ContentError);
+  EXPECT_EQ(d[0].Value, 1);
+  EXPECT_EQ(d[1].Price, 4);
 }
 
 struct Breakage {
