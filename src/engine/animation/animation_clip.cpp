@@ -21,7 +21,8 @@ void insertKey(std::vector<Keyframe<T>>& keys, float time, const T& value) {
 template <class T>
 const Keyframe<T>* bracket(const std::vector<Keyframe<T>>& keys, float time, float& f) {
   f = 0;
-  if (time <= keys.front().time) return &keys.front();
+  // `!(a > b)` so that a NaN time holds the first key instead of searching past the end.
+  if (!(time > keys.front().time)) return &keys.front();
   if (time >= keys.back().time) return &keys.back();
   auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                [](float t, const Keyframe<T>& k) { return t < k.time; });

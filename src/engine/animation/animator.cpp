@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -105,11 +106,11 @@ void Animator::setHandRotation(Hand hand, const Quat& rotation, float weight) {
 }
 
 void Animator::setHandPositionWeight(Hand hand, float weight) {
-  goal(hands_, hand).positionWeight = std::clamp(weight, 0.0f, 1.0f);
+  goal(hands_, hand).positionWeight = std::isnan(weight) ? 0 : std::clamp(weight, 0.0f, 1.0f);
 }
 
 void Animator::setHandRotationWeight(Hand hand, float weight) {
-  goal(hands_, hand).rotationWeight = std::clamp(weight, 0.0f, 1.0f);
+  goal(hands_, hand).rotationWeight = std::isnan(weight) ? 0 : std::clamp(weight, 0.0f, 1.0f);
 }
 
 void Animator::runHandPlacement() {

@@ -60,7 +60,7 @@ class Animator : public Component {
   // The hand-placement pass: on by default.
   bool handPlacement() const { return handPlacement_; }
   void setHandPlacement(bool on) { handPlacement_ = on; }
-  // Only meaningful inside onHandPlacement. Weights are clamped to 0..1.
+  // Only meaningful inside onHandPlacement. Weights are clamped to 0..1 (NaN counts as 0).
   void setHandPosition(Hand hand, const Vec3& position, float weight = 1);
   void setHandRotation(Hand hand, const Quat& rotation, float weight = 1);
   void setHandPositionWeight(Hand hand, float weight);

@@ -63,7 +63,7 @@ void ClipMixer::play(int i) {
 }
 
 void ClipMixer::crossFade(int i, float seconds) {
-  if (seconds <= 0) return play(i);
+  if (!(seconds > 0)) return play(i);  // NaN included
   queue_.clear();
   const float rate = 1.0f / seconds;
   for (int k = 0; k < size(); ++k) {
@@ -122,8 +122,8 @@ void ClipMixer::advance(float dt) {
     if (s.wrap == WrapMode::Once || (endCycles && s.wrap == WrapMode::ClampForever)) {
       ended = s.time >= len || s.time < 0;
       if (ended) shown = s.time < 0 ? 0 : len;
-    } else if (endCycles && s.wrap == WrapMode::Loop && len > 0 && dt != 0 &&
-               std::floor(s.time / len) != std::floor(before / len)) {
+    } else if (endCycles && s.wrap == WrapMode::Loop && dt != 0 &&
+               (len <= 0 || std::floor(s.time / len) != std::floor(before / len))) {
       ended = true;  // a queued clip waits for the end of the current cycle
       shown = s.speed >= 0 ? len : 0;
     }
@@ -173,6 +173,10 @@ void ClipMixer::apply(SceneObject& root) {
     Vec3 scale{0};
     float wp = 0, wr = 0, ws = 0;
   };
+  // Clips stay editable after they were added: give tracks added since then their slots.
+  for (State& s : states_)
+    for (std::size_t k = s.trackSlot.size(); k < s.clip->tracks().size(); ++k)
+      s.trackSlot.push_back(slotFor(s.clip->tracks()[k].path));
   std::vector<Acc> acc(paths_.size());
   bool any = false;
   for (const State& s : states_) {

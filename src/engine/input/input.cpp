@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <map>
 
@@ -54,7 +55,8 @@ void InputState::merge(const InputState& other) {
       fingers.push_back(f);
   }
   buttons.insert(other.buttons.begin(), other.buttons.end());
-  for (const auto& [name, value] : other.axes) axes[name] += value;
+  for (const auto& [name, value] : other.axes)
+    if (!std::isnan(value)) axes[name] += value;  // a NaN from one source would poison the sum
 }
 
 struct Input::Impl {
@@ -224,7 +226,8 @@ bool Input::buttonHeld(const InputState& s, std::string_view name) const {
 
 float Input::axisValue(const InputState& s, std::string_view name) const {
   float value = 0;
-  if (auto direct = s.axes.find(name); direct != s.axes.end()) value += direct->second;
+  if (auto direct = s.axes.find(name); direct != s.axes.end() && !std::isnan(direct->second))
+    value += direct->second;
   auto it = impl_->axes.find(name);
   if (it == impl_->axes.end()) return value;
   const AxisBinding& a = it->second;

@@ -48,7 +48,8 @@ struct ButtonBinding {
 enum class AxisDevice { None, PointerX, PointerY, ScrollWheel };
 
 // A named axis: keys give -1 / +1 (both held: 0), the device adds its motion times `scale`
-// (pointer pixels or wheel steps), and values a source sets under the name are added. Key-only
+// (pointer pixels or wheel steps), and values a source sets under the name are added (NaN values
+// are dropped). Key-only
 // axes are clamped to [-1, 1]; device axes are not.
 struct AxisBinding {
   std::string name;

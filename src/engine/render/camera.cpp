@@ -16,14 +16,19 @@ float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 void Camera::onCreate() { engine().service<Renderer>(); }
 
-void Camera::setFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 0.01f, 179.0f); }
+void Camera::setFieldOfView(float degrees) {
+  if (!std::isnan(degrees)) fieldOfView_ = std::clamp(degrees, 0.01f, 179.0f);
+}
 
 void Camera::setNearClip(float metres) {
+  if (std::isnan(metres)) return;
   near_ = std::max(metres, 0.001f);
   if (far_ <= near_) far_ = near_ + 0.01f;
 }
 
-void Camera::setFarClip(float metres) { far_ = std::max(metres, near_ + 0.01f); }
+void Camera::setFarClip(float metres) {
+  if (!std::isnan(metres)) far_ = std::max(metres, near_ + 0.01f);
+}
 
 void Camera::setViewport(const Vec4& rect) {
   viewport_ = Vec4(clamp01(rect.x), clamp01(rect.y), clamp01(rect.z), clamp01(rect.w));

@@ -26,7 +26,8 @@ inline std::uint32_t layerBit(int layer) { return layer >= 0 && layer < 32 ? (1u
 
 class Camera : public Component {
  public:
-  // Vertical field of view in degrees, clamped to [0.01, 179].
+  // Vertical field of view in degrees, clamped to [0.01, 179]. A NaN leaves any of these settings
+  // as it was.
   float fieldOfView() const { return fieldOfView_; }
   void setFieldOfView(float degrees);
   // Clip planes in metres: near at least 0.001, far kept beyond near.

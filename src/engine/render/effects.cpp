@@ -1,6 +1,7 @@
 #include "engine/render/effects.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -71,6 +72,7 @@ Vec3 ColorGrading::apply(const Vec3& rgb) const {
 }
 
 void ScreenShake::shake(float amplitude, float duration) {
+  if (!std::isfinite(amplitude) || !std::isfinite(duration)) amplitude = duration = 0;
   amplitude_ = std::max(amplitude, 0.0f);
   duration_ = std::max(duration, 0.0f);
   remaining_ = amplitude_ > 0 ? duration_ : 0;

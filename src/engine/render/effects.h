@@ -84,7 +84,8 @@ class ColorGrading : public ScreenEffect {
 // else during the shake becomes the new rest.
 class ScreenShake : public Component {
  public:
-  // Starts or restarts a shake; amplitude and duration below 0 are taken as 0 (no shake).
+  // Starts or restarts a shake; amplitude and duration below 0 are taken as 0 (no shake), and
+  // so is a shake with a NaN or infinite value.
   void shake(float amplitude, float duration);
   // Ends the shake now and puts the object back at rest.
   void stop();

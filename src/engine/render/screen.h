@@ -9,10 +9,12 @@ class Screen : public Service {
   explicit Screen(Engine&) {}
   int width() const { return width_; }
   int height() const { return height_; }
-  // Sizes below 1 are clamped to 1.
+  // The largest side a screen (and so a frame capture) can have.
+  static constexpr int kMaxSide = 16384;
+  // Each side is clamped to [1, kMaxSide].
   void setSize(int width, int height) {
-    width_ = width < 1 ? 1 : width;
-    height_ = height < 1 ? 1 : height;
+    width_ = width < 1 ? 1 : width > kMaxSide ? kMaxSide : width;
+    height_ = height < 1 ? 1 : height > kMaxSide ? kMaxSide : height;
   }
   float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
 

@@ -116,7 +116,7 @@ Vec2 UIRect::size() const { return screenRect().size() / uiScaleFactor(object())
 
 // --- UIGroup ---
 
-void UIGroup::setAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
+void UIGroup::setAlpha(float a) { alpha_ = std::isnan(a) ? 0 : std::clamp(a, 0.0f, 1.0f); }
 
 GroupState UIGroup::effective(const SceneObject& object) {
   std::vector<const SceneObject*> chain;

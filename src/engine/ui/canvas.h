@@ -91,7 +91,7 @@ struct GroupState {
 
 class UIGroup : public Component {
  public:
-  // 0..1 (clamped).
+  // 0..1 (clamped; NaN counts as 0).
   float alpha() const { return alpha_; }
   void setAlpha(float a);
   bool interactable() const { return interactable_; }

@@ -75,11 +75,12 @@ void Toggle::setIsOnWithoutNotify(bool on) { set(on, false); }
 
 void Toggle::set(bool on, bool notify) {
   if (isOn_ == on) return;
+  const auto alive = weakSelf().lock();  // a listener run from here may destroy this toggle
   isOn_ = on;
   showGraphic();
   if (on)
     if (ToggleGroup* g = group()) g->turnedOn(*this);
-  if (notify) onValueChanged.invoke(on);
+  if (notify && !destroyed()) onValueChanged.invoke(on);
 }
 
 Graphic* Toggle::graphic() const { return as<Graphic>(graphic_); }
@@ -136,8 +137,10 @@ void ToggleGroup::remove(Toggle& t) {
 }
 
 void ToggleGroup::turnedOn(Toggle& on) {
-  for (Toggle* t : toggles())
-    if (t != &on) t->setIsOn(false);
+  // By handle: a listener may destroy toggles of the group (at once, outside a frame).
+  const auto handles = toggles_;
+  for (const auto& r : handles)
+    if (Toggle* t = as<Toggle>(r); t && t != &on) t->setIsOn(false);
 }
 
 // --- Slider ---
@@ -167,11 +170,27 @@ void Slider::setValue(float v) { set(v, true); }
 void Slider::setValueWithoutNotify(float v) { set(v, false); }
 
 void Slider::set(float v, bool notify) {
+  if (std::isnan(v)) return;
   float next = clampRound(v);
   if (next == value_) return;
   value_ = next;
   updateVisuals();
-  if (notify) onValueChanged.invoke(value_);
+  if (!notify) return;
+  // A listener that sets the value again does not recurse: the running notification tells every
+  // listener the newest value once more, for a bounded number of rounds (listeners that disagree
+  // would otherwise never stop).
+  if (notifying_) {
+    renotify_ = true;
+    return;
+  }
+  const auto alive = weakSelf().lock();  // a listener may destroy the slider
+  notifying_ = true;
+  for (int round = 0; round < kMaxNotifyRounds; ++round) {
+    renotify_ = false;
+    onValueChanged.invoke(value_);
+    if (!renotify_ || destroyed()) break;
+  }
+  notifying_ = false;
 }
 
 float Slider::normalizedValue() const {

@@ -116,7 +116,8 @@ class Slider : public Selectable, public DragHandler {
 
   float value() const { return value_; }
   // Clamped to the range (either order of min and max), rounded half to even with whole
-  // numbers; notifies onValueChanged when the stored value changes.
+  // numbers; notifies onValueChanged when the stored value changes; NaN is ignored. Set again from
+  // a listener, the value is stored at once and every listener is told it after the current round.
   void setValue(float v);
   void setValueWithoutNotify(float v);
   // 0..1 along the range (0 when min equals max).
@@ -138,6 +139,7 @@ class Slider : public Selectable, public DragHandler {
   void onDrag(const PointerEvent& e) override;
 
  private:
+  static constexpr int kMaxNotifyRounds = 8;
   void set(float v, bool notify);
   float clampRound(float v) const;
   void updateVisuals();
@@ -149,6 +151,8 @@ class Slider : public Selectable, public DragHandler {
   float max_ = 1;
   float value_ = 0;
   bool wholeNumbers_ = false;
+  bool notifying_ = false;
+  bool renotify_ = false;
   SliderDirection direction_ = SliderDirection::LeftToRight;
 };
 

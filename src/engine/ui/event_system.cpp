@@ -109,6 +109,7 @@ void EventSystem::beginFrame() {
       release(-1, at, false);
   }
   for (const Touch& t : input_.touches()) {
+    if (!enabled_) return;  // a handler switched routing off
     switch (t.phase) {
       case TouchPhase::Began: press(t.fingerId, t.position); break;
       case TouchPhase::Moved:
@@ -121,7 +122,7 @@ void EventSystem::beginFrame() {
 
 void EventSystem::press(int id, Vec2 position) {
   if (pointers_.count(id)) release(id, position, true);
-  auto p = std::make_unique<Pointer>();
+  auto p = std::make_shared<Pointer>();
   p->id = id;
   p->pressPosition = p->lastPosition = position;
   SceneObject* target = topmost(position);
@@ -142,7 +143,8 @@ void EventSystem::press(int id, Vec2 position) {
 void EventSystem::move(int id, Vec2 position) {
   auto it = pointers_.find(id);
   if (it == pointers_.end()) return;
-  Pointer& p = *it->second;
+  const std::shared_ptr<Pointer> held = it->second;
+  Pointer& p = *held;
   Vec2 delta = position - p.lastPosition;
   p.lastPosition = position;
   SceneObject* drag = lock(p.dragObject);
@@ -153,6 +155,9 @@ void EventSystem::move(int id, Vec2 position) {
     if (drag != lock(p.clickObject)) p.eligibleForClick = false;
     PointerEvent e = eventFor(p, position, delta);
     send<DragHandler>(engine_, drag, "onBeginDrag", [&](DragHandler& h) { h.onBeginDrag(e); });
+    // A handler may have switched routing off or dropped the pointer.
+    auto now = pointers_.find(id);
+    if (now == pointers_.end() || now->second != held) return;
   }
   if (p.dragging && delta != Vec2(0)) {
     PointerEvent e = eventFor(p, position, delta);
@@ -163,7 +168,7 @@ void EventSystem::move(int id, Vec2 position) {
 void EventSystem::release(int id, Vec2 position, bool canceled) {
   auto it = pointers_.find(id);
   if (it == pointers_.end()) return;
-  std::unique_ptr<Pointer> p = std::move(it->second);
+  std::shared_ptr<Pointer> p = std::move(it->second);
   pointers_.erase(it);
   Vec2 delta = position - p->lastPosition;
   PointerEvent e = eventFor(*p, position, delta);

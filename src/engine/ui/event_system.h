@@ -61,7 +61,8 @@ class EventSystem : public Service {
 
   Engine& engine_;
   Input& input_;
-  std::map<int, std::unique_ptr<Pointer>> pointers_;
+  // Shared so that a move keeps its pointer while handlers may drop it (routing off, scene load).
+  std::map<int, std::shared_ptr<Pointer>> pointers_;
   float dragThreshold_ = 10;
   bool enabled_ = true;
 };

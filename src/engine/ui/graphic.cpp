@@ -1,6 +1,7 @@
 #include "engine/ui/graphic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/canvas.h"
 
@@ -8,7 +9,9 @@ namespace engine {
 
 Rect Graphic::screenRect() const { return uiScreenRect(object()); }
 
-void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::setFillAmount(float amount) {
+  fillAmount_ = std::isnan(amount) ? 0 : std::clamp(amount, 0.0f, 1.0f);
+}
 
 Rect Image::filledRect() const {
   Rect r = screenRect();

@@ -41,6 +41,7 @@ class Image : public Graphic {
 
   // With a method other than None the image shows only `fillAmount` (0..1, clamped) of itself:
   // from the left (origin 0) or right (1), the bottom (0) or top (1), or clockwise from the top.
+  // NaN counts as 0 (nothing shown).
   FillMethod fillMethod() const { return fillMethod_; }
   void setFillMethod(FillMethod m) { fillMethod_ = m; }
   float fillAmount() const { return fillAmount_; }

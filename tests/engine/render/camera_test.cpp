@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -169,6 +170,15 @@ TEST_F(CameraTest, SettingsAreClamped) {
   cam.setViewport(Vec4(-1, 0.5f, 2, 0));
   EXPECT_EQ(cam.viewport(), Vec4(0, 0.5f, 1, 0));
   EXPECT_GE(cam.pixelRect().w, 1);  // a zero-height viewport still has a pixel
+  // A NaN (a zoom computed from 0 / 0) leaves the settings as they were.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  cam.setFieldOfView(40);
+  cam.setFieldOfView(nan);
+  cam.setNearClip(nan);
+  cam.setFarClip(nan);
+  EXPECT_EQ(cam.fieldOfView(), 40);
+  EXPECT_EQ(cam.nearClip(), 50);
+  EXPECT_GT(cam.farClip(), 50);
 }
 
 }  // namespace

@@ -116,3 +116,30 @@ TEST_F(CaptureTest, AnUnwritablePathFailsWithOneError) {
 }
 
 }  // namespace
+
+// Screen sizes beyond any window are clamped, so a capture never sizes its picture (or the PNG
+// encoder's int arithmetic) from them; zero and negative sizes give a 1-pixel side.
+TEST_F(CaptureTest, OutOfRangeScreenSizesStillCaptureAPng) {
+  Camera& cam = addCamera("Main");
+  cam.setClearMode(ClearMode::SolidColor);
+  cam.setBackgroundColor(Vec4(0, 1, 0, 1));
+  struct Case {
+    int width, height, pngWidth, pngHeight;
+  } cases[] = {
+      {0, 0, 1, 1},
+      {-5, 3, 1, 3},
+      {1 << 30, 2, Screen::kMaxSide, 2},
+      {4, 1 << 30, 4, Screen::kMaxSide},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    eng().service<Screen>().setSize(c.width, c.height);
+    step();
+    ASSERT_TRUE(captureFrame(file("odd.png")));
+    Png png = readPng(file("odd.png"));
+    EXPECT_EQ(png.width, c.pngWidth);
+    EXPECT_EQ(png.height, c.pngHeight);
+    ASSERT_FALSE(png.rgb.empty());
+    EXPECT_EQ(png.at(png.width - 1, png.height - 1), (std::array<int, 3>{0, 255, 0}));
+  }
+}

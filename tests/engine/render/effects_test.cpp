@@ -2,6 +2,8 @@
 // switch on and off, night vision fades in by its preset.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"
 #include "support/engine_test.h"
@@ -61,6 +63,22 @@ TEST_F(EffectsTest, ShakeStandsStillWhenGameTimeDoes) {
   eng().time().setScale(1);
   stepSeconds(0.6f);
   EXPECT_EQ(localPosition(), rest);
+}
+
+TEST_F(EffectsTest, ShakeWithNonFiniteValuesLeavesTheCameraAtRest) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float amplitude, duration;
+  } cases[] = {{nan, 1}, {0.5f, nan}, {inf, 1}, {0.5f, inf}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.amplitude << " for " << c.duration);
+    shake->shake(c.amplitude, c.duration);
+    step(3);
+    EXPECT_EQ(localPosition(), rest);
+    shake->stop();
+    EXPECT_EQ(localPosition(), rest);
+  }
 }
 
 TEST_F(EffectsTest, StoppingOrDisablingRestoresAndAMoveDuringTheShakeBecomesTheRest) {
