@@ -100,8 +100,10 @@ void Vehicle::update(RigidBody& rb, World& world, float dt) {
       const Owner* o = static_cast<const Owner*>(ray.m_collisionObject->getUserPointer());
       w->ground_ = o ? o->colliderAt(ray.part) : nullptr;
     } else {
-      // A wheel in the air spins down slowly, or up under torque (a 20 kg wheel).
-      const float inertia = 0.5f * 20.0f * w->radius_ * w->radius_;
+      // A wheel in the air spins down slowly, or up under torque (a 20 kg wheel; a radius of 0
+      // would give it no inertia and an infinite spin).
+      const float r = std::max(w->radius_, 0.01f);
+      const float inertia = 0.5f * 20.0f * r * r;
       float omega = w->rpm_ * kTwoPi / 60.0f;
       omega += w->motorTorque_ / inertia * dt;
       const float brake = w->brakeTorque_ / inertia * dt;

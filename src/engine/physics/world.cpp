@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -26,6 +27,20 @@ bool layerAccepts(const Owner& o, unsigned mask, QueryTriggers triggers) {
   if (!(mask & (1u << o.layer))) return false;
   if (o.trigger && triggers == QueryTriggers::Ignore) return false;
   return true;
+}
+
+bool finitePose(const btTransform& frame, const Vec3& scale, const SceneObject& object) {
+  const btVector3& o = frame.getOrigin();
+  const btQuaternion q = frame.getRotation();
+  bool ok = std::isfinite(scale.x) && std::isfinite(scale.y) && std::isfinite(scale.z);
+  for (int i = 0; i < 3; ++i) ok = ok && std::isfinite(o[i]);
+  for (int i = 0; i < 4; ++i) ok = ok && std::isfinite(q[i]);
+  if (!ok)
+    log::warningOnce("physics.pose." + object.name(),
+                     fmt::format("'{}' has a position, rotation or scale that is not a finite number: "
+                                 "its colliders leave the physics world until it is",
+                                 object.name()));
+  return ok;
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -143,6 +158,7 @@ void World::refilter(btCollisionObject& o) {
 }
 
 void World::rebuildPairs() {
+  structureDirty = true;  // the next query or move puts everything back before it looks
   for (Collider* c : colliders) {
     ColliderBody* b = c->body();
     if (b->inWorld) dynamics.removeCollisionObject(&b->object);
@@ -230,7 +246,13 @@ void World::syncCollider(ColliderBody& b) {
                                                : btCollisionObject::CF_STATIC_OBJECT;
   if (b.owner.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   b.object.setCollisionFlags(flags);
-  b.object.setWorldTransform(b.worldFrame());
+  const btTransform frame = b.worldFrame();
+  if (!finitePose(frame, scale, c.object())) {
+    if (b.inWorld) dynamics.removeCollisionObject(&b.object);
+    b.inWorld = false;
+    return;
+  }
+  b.object.setWorldTransform(frame);
   // Bullet refreshes the bounds of active objects every step. Ours move only when their
   // transform (or the controller's move) says so and we refresh them then; only triggers stay
   // active, so that pairs with them are tested even when the other side is asleep.
@@ -274,14 +296,20 @@ void World::sync() {
     b.owner.layer = layer;
     if (v != b.version) {
       const btTransform frame = b.frameFor(r->transform().position(), r->transform().rotation(), scale);
+      b.version = v;
+      b.badPose = !finitePose(frame, scale, r->object());
+      if (b.badPose) {
+        if (b.inWorld) dynamics.removeRigidBody(b.body.get());
+        b.inWorld = false;
+        continue;
+      }
       b.body->setWorldTransform(frame);
       if (!r->isKinematic()) {
         b.body->setInterpolationWorldTransform(frame);
       }
       if (b.inWorld) dynamics.updateSingleAabb(b.body.get());
-      b.version = v;
     }
-    if (!b.inWorld) {
+    if (!b.inWorld && !b.badPose) {
       dynamics.addRigidBody(b.body.get());
       b.body->forceActivationState(DISABLE_DEACTIVATION);
       b.inWorld = true;
@@ -368,6 +396,12 @@ void World::raiseEvents() {
       ++i;
     } else if (i == touching.size() || now[j] < touching[i]) {
       entered.push_back(now[j++]);
+    } else if (now[j].trigger != touching[i].trigger) {
+      // A side switched between trigger and solid while touching: the old kind of contact ends
+      // and the new one begins.
+      if (touching[i].announced) exited.push_back(touching[i]);
+      entered.push_back(now[j]);
+      ++i, ++j;
     } else {
       now[j].announced = touching[i].announced;
       (now[j].announced ? stayed : entered).push_back(now[j]);

@@ -75,6 +75,7 @@ struct RigidBody {
   bool inWorld = false;
   bool dirty = true;
   unsigned long long version = ~0ull;
+  bool badPose = false;  // its transform is not finite: kept out of the world until it is
   Vec3 builtScale{1};
   // Velocities before the last step (contacts report the speed of impact, not the rebound).
   btVector3 lastLinear{0, 0, 0}, lastAngular{0, 0, 0};
@@ -164,5 +165,8 @@ int rayPrimitive(const btCollisionObject& o, const btVector3& from, const btVect
 
 // Helpers shared by the query and controller code.
 bool layerAccepts(const Owner& o, unsigned mask, QueryTriggers triggers);
+// Whether a pose (and scale) can enter the broadphase: a NaN or infinite bound corrupts its tree
+// for every other object. Warns once naming the object when it cannot.
+bool finitePose(const btTransform& frame, const Vec3& scale, const SceneObject& object);
 
 }  // namespace engine::physics_detail

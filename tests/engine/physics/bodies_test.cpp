@@ -221,6 +221,24 @@ TEST_F(VehicleTest, SpeedsUpUnderTorqueAndStopsUnderTheBrake) {
   EXPECT_NEAR(wheels[2]->rpm(), 0, 1);
 }
 
+TEST_F(VehicleTest, WheelWithANegativeRadiusWarnsOnceAndKeepsAFinitePose) {
+  wheels[0]->setRadius(-0.4f);
+  wheels[0]->setRadius(-1);
+  EXPECT_EQ(logs().count(engine::log::Level::Warning, "Wheel0"), 1);
+  EXPECT_EQ(wheels[0]->radius(), 0);
+  car->transform().setPosition(Vec3(0, 5, 0));  // in the air, where torque spins the wheel alone
+  for (auto* w : wheels) w->setMotorTorque(400);
+  step(10);
+  for (auto* w : wheels) {
+    Vec3 pos;
+    engine::Quat rot;
+    w->worldPose(pos, rot);
+    EXPECT_TRUE(std::isfinite(w->rpm()));
+    EXPECT_TRUE(std::isfinite(pos.y) && std::isfinite(rot.w) && std::isfinite(rot.x));
+  }
+  EXPECT_TRUE(std::isfinite(car->transform().position().y));
+}
+
 TEST_F(VehicleTest, SteeredWheelsTurnTheCar) {
   for (int i = 0; i < 2; ++i) {
     wheels[i]->setMotorTorque(400);

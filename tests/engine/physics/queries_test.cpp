@@ -1,5 +1,6 @@
 // Ray and sphere casts: layer masks, triggers, the ignore-raycast layer, ordering, bad input.
 #include <cmath>
+#include <functional>
 
 #include "physics_fixture.h"
 
@@ -116,6 +117,53 @@ TEST_F(QueryTest, BadInputHitsNothing) {
   EXPECT_TRUE(physics().raycast(Vec3(0), Vec3(0, 0, 1), hit));
 }
 
+// A NaN pose must not reach the broadphase: one bad bound there hid every other collider from rays.
+TEST_F(QueryTest, NonFinitePoseLeavesTheWorldAloneUntilFixed) {
+  struct Case {
+    const char* name;
+    std::function<engine::SceneObject&(const char*, Vec3)> make;
+  };
+  const Case cases[] = {
+      {"BadScenery", [this](const char* n, Vec3 at) -> engine::SceneObject& { return box(n, at, Vec3(1)); }},
+      {"BadBody",
+       [this](const char* n, Vec3 at) -> engine::SceneObject& {
+         engine::SceneObject& o = box(n, at, Vec3(1));
+         o.addComponent<engine::Rigidbody>().setKinematic(true);
+         return o;
+       }},
+      {"BadWalker",
+       [this](const char* n, Vec3 at) -> engine::SceneObject& { return controller(n, at).object(); }},
+  };
+  floor();
+  box("Crate", Vec3(3, 0.5f, 3), Vec3(1));
+  for (const Case& c : cases) {
+    for (Vec3 bad : {Vec3(NAN, 3, 0), Vec3(0, INFINITY, 0)}) {
+      const std::string name = c.name + std::string(std::isnan(bad.x) ? "AtNaN" : "AtInfinity");
+      SCOPED_TRACE(name);
+      engine::SceneObject& o = c.make(name.c_str(), bad);
+      step(5);
+      if (auto* cc = o.getComponent<engine::CharacterController>()) {
+        EXPECT_EQ(cc->move(Vec3(0.1f, 0, 0)), engine::kCollidedNone);
+      }
+      RayHit hit;
+      ASSERT_TRUE(physics().raycast(Vec3(0), Vec3(0, 0, 1), hit, 100, 1u << 0, QueryTriggers::Ignore));
+      EXPECT_EQ(hit.object()->name(), "Wall");
+      EXPECT_EQ(physics().raycastAll(Vec3(0), Vec3(0, 0, 1)).size(), 3u);
+      ASSERT_TRUE(physics().raycast(Vec3(3, 5, 3), Vec3(0, -1, 0), hit));
+      EXPECT_EQ(hit.object()->name(), "Crate");
+      ASSERT_TRUE(physics().raycast(Vec3(-3, 5, -3), Vec3(0, -1, 0), hit));
+      EXPECT_EQ(hit.object()->name(), "Floor");
+      EXPECT_EQ(logs().count(engine::log::Level::Warning, name), 1);
+
+      o.transform().setPosition(Vec3(0, 3, 0));  // a finite pose puts it back
+      step();
+      ASSERT_TRUE(physics().raycast(Vec3(0, -1, 0), Vec3(0, 1, 0), hit));
+      EXPECT_EQ(hit.object()->name(), name);
+      eng().destroy(o);
+    }
+  }
+}
+
 TEST_F(QueryTest, MeshColliderAnswersRaysAndRejectsBadIndices) {
   engine::SceneObject& o = eng().createObject("Roof");
   o.transform().setPosition(Vec3(0, 5, 0));
@@ -168,9 +216,17 @@ TEST_F(QueryTest, LayerNamesAndMasks) {
   EXPECT_EQ(physics().nameOfLayer(9), "Animals");
   EXPECT_EQ(physics().layerFromName("Nope"), -1);
   EXPECT_EQ(physics().layerMask("Default", "Animals", "Nope"), (1u << 0) | (1u << 9));
+  RayHit hit;
+  ASSERT_TRUE(physics().raycast(Vec3(0), Vec3(0, 0, 1), hit));  // the world is in sync for this frame
   physics().setLayersCollide(8, 9, false);
   EXPECT_FALSE(physics().layersCollide(9, 8));
   EXPECT_TRUE(physics().layersCollide(8, 8));
+  // Changing the matrix re-forms pairs, and rays in the same frame still see every collider.
+  for (bool collide : {true, false, true}) {
+    physics().setLayersCollide(8, 9, collide);
+    ASSERT_TRUE(physics().raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.object()->name(), "Zone");
+  }
 }
 
 TEST_F(QueryTest, WalkableGeometryHoldsMarkedShapesOutwardWound) {

@@ -91,6 +91,20 @@ TEST_F(TriggerTest, DestroyingAnObjectInsideRaisesOneExit) {
   EXPECT_EQ(log.events, (Events{"enter Zone", "exit Zone"}));
 }
 
+TEST_F(TriggerTest, SwitchingTriggerAndSolidWhileTouchingEndsOneKindAndStartsTheOther) {
+  mover->getComponent<engine::Rigidbody>()->setKinematic(false);
+  mover->getComponent<engine::Rigidbody>()->setUseGravity(false);
+  auto* zone = eng().find("Zone")->getComponent<engine::BoxCollider>();
+  teleport(Vec3(0.5f, 0, 0));
+  zone->setTrigger(false);
+  step(2);
+  zone->setTrigger(true);
+  step(2);
+  teleport(Vec3(10, 0, 0));
+  step();
+  EXPECT_EQ(zoneLog->events, (Events{"enter Mover", "exit Mover", "collide Mover", "enter Mover", "exit Mover"}));
+}
+
 TEST_F(TriggerTest, FallingBodyEntersZoneAndHitsFloor) {
   floor();
   engine::SceneObject& ball = eng().createObject("Ball");
