@@ -109,8 +109,8 @@ void JsonWriter::onArray(const char* n, std::size_t size, const std::function<vo
 // the object being read (fields look up their name) or, for an array element, the element.
 class JsonReader final : public Fields {
  public:
-  JsonReader(const Json& value, bool element, AssetStore* store, std::string where)
-      : value_(value), element_(element), store_(store), where_(std::move(where)) {}
+  JsonReader(const Json& value, bool element, AssetStore* store, std::string where, int depth = 0)
+      : value_(value), element_(element), store_(store), where_(std::move(where)), depth_(depth) {}
 
  protected:
   void onBool(const char* n, bool& v) override {
@@ -129,8 +129,8 @@ class JsonReader final : public Fields {
   }
   void onFloat(const char* n, float& v) override {
     if (auto* j = find(n)) {
-      if (j->is_number()) v = j->get<float>();
-      else wrong(n, "a number");
+      if (fitsFloat(*j)) v = j->get<float>();
+      else wrong(n, "a number in range");
     }
   }
   void onDouble(const char* n, double& v) override {
@@ -149,14 +149,15 @@ class JsonReader final : public Fields {
     if (auto* j = find(n)) {
       if (!j->is_array() || static_cast<int>(j->size()) != count) return wrong(n, "an array of numbers");
       for (int i = 0; i < count; ++i)
-        if (!(*j)[static_cast<std::size_t>(i)].is_number()) return wrong(n, "an array of numbers");
+        if (!fitsFloat((*j)[static_cast<std::size_t>(i)])) return wrong(n, "an array of numbers in range");
       for (int i = 0; i < count; ++i) v[i] = (*j)[static_cast<std::size_t>(i)].get<float>();
     }
   }
   void onRecord(const char* n, const std::function<void(Fields&)>& body) override {
     if (auto* j = find(n)) {
       if (!j->is_object()) return wrong(n, "an object");
-      JsonReader r(*j, false, store_, path(n));
+      if (depth_ >= kMaxJsonDepth) return wrong(n, "nested too deeply to read");
+      JsonReader r(*j, false, store_, path(n), depth_ + 1);
       body(r);
     }
   }
@@ -164,9 +165,10 @@ class JsonReader final : public Fields {
                const std::function<void(Fields&, std::size_t)>& element) override {
     if (auto* j = find(n)) {
       if (!j->is_array()) return wrong(n, "an array");
+      if (depth_ >= kMaxJsonDepth) return wrong(n, "nested too deeply to read");
       resize(j->size());
       for (std::size_t i = 0; i < j->size(); ++i) {
-        JsonReader r((*j)[i], true, store_, path(n) + "[" + std::to_string(i) + "]");
+        JsonReader r((*j)[i], true, store_, path(n) + "[" + std::to_string(i) + "]", depth_ + 1);
         element(r, i);
       }
     }
@@ -208,13 +210,21 @@ class JsonReader final : public Fields {
     }
     if (j->is_number_float()) {
       const double d = j->get<double>();
-      if (std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) {
+      // -lo is a power of two (exact as a double); hi rounds up to it, so compare below -lo.
+      const double limit = -static_cast<double>(lo);
+      if (std::isfinite(d) && d == std::floor(d) && d >= -limit && d < limit) {
         v = static_cast<long long>(d);
         return true;
       }
     }
     wrong(n, "a whole number");
     return false;
+  }
+  // A JSON number a float holds (converting one past its range is undefined behaviour).
+  static bool fitsFloat(const Json& j) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
   }
   std::string path(const char* n) const { return n ? where_ + "." + n : where_; }
   void wrong(const char* n, const char* expected) {
@@ -225,6 +235,7 @@ class JsonReader final : public Fields {
   bool element_;
   AssetStore* store_;
   std::string where_;
+  int depth_;
 };
 
 std::map<std::string, AssetStore::Factory, std::less<>>& factories() {
@@ -238,7 +249,7 @@ std::string DataAsset::toJson(int indent) {
   Json out;
   JsonWriter w(out);
   fields(w);
-  return out.dump(indent);
+  return out.dump(indent, ' ', false, Json::error_handler_t::replace);  // texts that are not UTF-8
 }
 
 bool DataAsset::fromJson(std::string_view text, AssetStore* store) {
@@ -295,12 +306,16 @@ std::shared_ptr<DataAsset> AssetStore::load(const std::string& name) {
     }
     std::shared_ptr<DataAsset> asset = f->second();
     adopt(name, asset, className);  // before reading, so references back to it resolve
-    JsonReader r(j, false, this, "asset '" + name + "'");
-    asset->fields(r);
     try {
+      JsonReader r(j, false, this, "asset '" + name + "'");
+      asset->fields(r);
       asset->onLoaded();
     } catch (const std::exception& e) {
-      log::error("content error: {}", e.what());
+      log::error("asset '{}' refused: content error: {}", name, e.what());
+      assets_.erase(name);
+      return nullptr;
+    } catch (...) {
+      log::error("asset '{}' refused: unknown error", name);
       assets_.erase(name);
       return nullptr;
     }

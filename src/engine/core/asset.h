@@ -1,8 +1,9 @@
 #pragma once
 // Data assets: named objects outside any scene (tuning, content, progress), loaded by name.
 // Each class lists its fields once, in `fields`; that list makes both its JSON form and its
-// reading. Reading a JSON object overwrites only the fields it names; a value of the wrong type
-// keeps the field as it was and logs one warning naming the asset and the field.
+// reading. Reading a JSON object overwrites only the fields it names; a value of the wrong type (or
+// a number outside the field's range) keeps the field as it was and logs one warning naming the
+// asset and the field. Records and arrays nested deeper than kMaxJsonDepth are not read.
 //
 //   struct Tuning : engine::DataAsset {
 //     int Count = 3; std::vector<float> Speeds;
@@ -32,9 +33,16 @@ concept Record = requires(R& r, Fields& f) { r.fields(f); };
 // Visits the fields of an asset or record. Implemented by the JSON writer and reader.
 class Fields {
  public:
+  static constexpr int kMaxJsonDepth = 128;
   virtual ~Fields() = default;
 
   void operator()(const char* name, bool& v) { onBool(name, v); }
+  // A truth value kept in a char (std::vector<char> stands in for a vector of truth values).
+  void operator()(const char* name, char& v) {
+    bool b = v != 0;
+    onBool(name, b);
+    v = b ? 1 : 0;
+  }
   void operator()(const char* name, int& v) { onInt(name, v); }
   void operator()(const char* name, long long& v) { onLong(name, v); }
   void operator()(const char* name, float& v) { onFloat(name, v); }

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <unordered_set>
@@ -11,6 +12,11 @@
 
 namespace engine {
 namespace {
+// Engines alive, oldest first; the current one is the newest (they may go in any order).
+std::vector<Engine*>& g_engines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 Engine* g_current = nullptr;
 
 std::string defaultDataFolder() {
@@ -25,18 +31,21 @@ Engine::Engine(std::uint64_t seed)
       timers_(std::make_unique<TimerQueue>(*this)),
       routines_(std::make_unique<RoutineScheduler>(*this)),
       dataFolder_(defaultDataFolder()) {
-  previous_ = g_current;
+  g_engines().push_back(this);
   g_current = this;
 }
 
 Engine::~Engine() {
   // Objects go first (their onDestroy may still talk to services), then the services, newest first.
+  // Nothing is freed while the onDestroy calls run (they may destroy, add or load more).
+  flushing_ = true;
   std::vector<SceneObject*> all;
   for (auto& o : objects_)
     if (!o->transform().parent()) collectTree(*o, all);
   for (SceneObject* o : all) o->destroyPending_ = true;
   for (SceneObject* o : all)
-    for (auto& c : o->components_) destroyComponentNow(*c);
+    for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
+      destroyComponentNow(*c);
   objects_.clear();
   routines_.reset();
   timers_.reset();
@@ -49,7 +58,9 @@ Engine::~Engine() {
         break;
       }
   }
-  g_current = previous_;
+  auto& engines = g_engines();
+  engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
+  g_current = engines.empty() ? nullptr : engines.back();
 }
 
 Engine* Engine::current() { return g_current; }
@@ -111,7 +122,7 @@ void Engine::destroy(SceneObject& object, float delay) {
   collectTree(object, tree);
   for (SceneObject* o : tree) o->destroyPending_ = true;
   destroyQueue_.push_back(object.weakSelf());
-  if (!inFrame_ && building_ == 0) flushDestroyed();
+  if (canDestroyNow()) flushDestroyed();
 }
 
 void Engine::destroy(Component& component, float delay) {
@@ -125,7 +136,7 @@ void Engine::destroy(Component& component, float delay) {
   }
   component.destroyPending_ = true;
   destroyComponentQueue_.push_back(component.weakSelf());
-  if (!inFrame_ && building_ == 0) flushDestroyed();
+  if (canDestroyNow()) flushDestroyed();
 }
 
 void Engine::keepOnLoad(SceneObject& object) { object.transform().root().object().persistent_ = true; }
@@ -223,6 +234,11 @@ void Engine::handleError(Component* who, const char* what, const char* reason) {
 }
 
 bool Engine::guard(Component* who, const char* what, const std::function<void()>& f) {
+  struct Depth {
+    int& d;
+    explicit Depth(int& x) : d(x) { ++d; }
+    ~Depth() { --d; }
+  } depth(callbackDepth_);
   try {
     f();
     return true;
@@ -262,13 +278,20 @@ void Engine::runPhase(unsigned phase) {
 void Engine::physicsSteps() {
   const double step = time_.physicsStep_;
   // A small tolerance so that frame and step lengths that should divide evenly do.
+  int steps = 0;
   while (time_.accumulator_ + 1e-9 >= time_.physicsStep_) {
+    if (++steps > Time::kMaxPhysicsStepsPerFrame) {
+      time_.accumulator_ = 0;  // see Time::kMaxPhysicsStepsPerFrame
+      break;
+    }
     const float dt = time_.physicsStep_;
     time_.accumulator_ -= dt;
     time_.physicsNow_ += dt;
     time_.inPhysicsStep_ = true;
     runPhase(Component::kPhysics);
-    for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->physicsStep(dt);
+    // A service's hook that throws is logged like a callback; the frame goes on.
+    for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+      guard(nullptr, "physicsStep", [&] { serviceOrder_[i]->physicsStep(dt); });
     time_.inPhysicsStep_ = false;
     ++time_.physicsSteps_;
     if (time_.accumulator_ < 0) time_.accumulator_ = 0;
@@ -277,12 +300,19 @@ void Engine::physicsSteps() {
 }
 
 void Engine::stepFrame(float realSeconds) {
-  if (inFrame_) {
-    log::error("stepFrame called inside a frame; ignored");
+  if (inFrame_ || callbackDepth_ > 0) {
+    log::error("stepFrame called inside a frame or a callback; ignored");
     return;
   }
+  // A load and destruction asked for inside callbacks (or a build) outside a frame come first.
+  if (pendingLoad_ >= 0) {
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    performLoad(index);
+  }
+  flushDestroyed();
   inFrame_ = true;
-  if (!(realSeconds >= 0)) realSeconds = 0;  // also NaN
+  if (!(realSeconds >= 0) || !std::isfinite(realSeconds)) realSeconds = 0;  // also NaN
   time_.realDelta_ = realSeconds;
   time_.realNow_ += realSeconds;
   const float game = std::min(realSeconds, Time::kMaxFrameDelta) * time_.scale_;
@@ -291,7 +321,8 @@ void Engine::stepFrame(float realSeconds) {
   time_.accumulator_ += game;
   ++time_.frameCount_;
 
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->beginFrame();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+    guard(nullptr, "beginFrame", [&] { serviceOrder_[i]->beginFrame(); });
   runStarts();
   physicsSteps();
   runStarts();  // components that came alive during the physics steps
@@ -299,10 +330,12 @@ void Engine::stepFrame(float realSeconds) {
   timers_->run(time_.now_, time_.realNow_);
   routines_->runFramePhase();
   runPhase(Component::kLate);
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->draw();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+    guard(nullptr, "draw", [&] { serviceOrder_[i]->draw(); });
   runPhase(Component::kOverlay);
   routines_->runEndOfFramePhase();
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->endFrame();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+    guard(nullptr, "endFrame", [&] { serviceOrder_[i]->endFrame(); });
   flushDestroyed();
   advanceAsyncLoads();
   if (pendingLoad_ >= 0) {
@@ -323,7 +356,9 @@ void Engine::stepFrames(int count, float realSeconds) {
 }
 
 void Engine::destroyComponentNow(Component& c) {
+  if (c.tornDown_) return;
   auto keep = c.shared_from_this();
+  c.tornDown_ = true;
   c.destroyPending_ = true;
   deactivate(c);
   routines_->stopAll(&c);
@@ -340,16 +375,15 @@ void Engine::destroyNow(SceneObject& object) {
     for (auto& c : std::vector<std::shared_ptr<Component>>((*it)->components_)) destroyComponentNow(*c);
 }
 
-void Engine::flushDestroyed() {
+void Engine::tearDownQueued() {
   // Callbacks may destroy more; loop until nothing is queued.
-  bool any = false;
   while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
-    any = true;
     auto comps = std::move(destroyComponentQueue_);
     destroyComponentQueue_.clear();
     for (auto& w : comps)
       if (auto c = w.lock()) {
         destroyComponentNow(*c);
+        if (!c->object_) continue;
         auto& list = c->object_->components_;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
       }
@@ -358,7 +392,28 @@ void Engine::flushDestroyed() {
     for (auto& w : objs)
       if (auto o = w.lock()) destroyNow(*o);
   }
-  if (!any) return;
+}
+
+void Engine::flushDestroyed() {
+  if (flushing_ || (destroyQueue_.empty() && destroyComponentQueue_.empty())) return;
+  flushing_ = true;
+  for (;;) {
+    tearDownQueued();
+    // An object moved out of a destroyed tree before the flush is still destroyed, but its root's
+    // teardown no longer reaches it: tear its components down here before it is freed.
+    bool more = false;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      SceneObject* o = objects_[i].get();  // nothing is freed before the sweep ends
+      if (!o->destroyPending_) continue;
+      for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
+        if (!c->tornDown_) {
+          destroyComponentNow(*c);
+          more = true;
+        }
+    }
+    if (!more && destroyQueue_.empty() && destroyComponentQueue_.empty()) break;
+  }
+  flushing_ = false;
   // Unlink and free: the objects' last owners are here, so their references read empty now.
   std::vector<std::shared_ptr<SceneObject>> dead;
   for (auto& o : objects_)
@@ -437,7 +492,7 @@ int Engine::lookupIndex(int buildIndex) const {
 }
 
 void Engine::requestLoad(int sceneIndex) {
-  if (inFrame_ || building_ > 0)
+  if (inFrame_ || building_ > 0 || callbackDepth_ > 0 || flushing_)
     pendingLoad_ = sceneIndex;
   else
     performLoad(sceneIndex);
@@ -502,7 +557,8 @@ void Engine::advanceAsyncLoads() {
 void Engine::performLoad(int sceneIndex) {
   if (sceneIndex < 0 || sceneIndex >= static_cast<int>(scenes_.size())) return;
   const Registered scene = scenes_[static_cast<std::size_t>(sceneIndex)];  // a copy: builders may register more
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->sceneUnloading();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+    guard(nullptr, "sceneUnloading", [&] { serviceOrder_[i]->sceneUnloading(); });
   std::vector<SceneObject*> roots;
   for (auto& o : objects_)
     if (!o->transform().parent() && !o->persistent_ && !o->destroyPending_) roots.push_back(o.get());
@@ -514,7 +570,8 @@ void Engine::performLoad(int sceneIndex) {
   active_ = scene.info;
   log::info("scene '{}' loaded", scene.info.name);
   build([&] { scene.builder(*this); });
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->sceneLoaded();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+    guard(nullptr, "sceneLoaded", [&] { serviceOrder_[i]->sceneLoaded(); });
 }
 
 // --- templates ---
@@ -529,8 +586,18 @@ SceneObject* Engine::instantiate(std::string_view name, const Vec3& position, co
     log::error("template '{}' is not registered", name);
     return nullptr;
   }
+  if (instantiating_ >= kMaxTemplateNesting) {
+    log::error("template '{}' nests too deeply (more than {} templates inside each other)", name,
+               kMaxTemplateNesting);
+    return nullptr;
+  }
   TemplateBuilder builder = it->second;
   SceneObject* root = nullptr;
+  ++instantiating_;
+  struct Leave {
+    int& n;
+    ~Leave() { --n; }
+  } leave{instantiating_};
   build([&] {
     root = &createObject(std::string(name), parent);
     root->transform().setPositionAndRotation(position, rotation);

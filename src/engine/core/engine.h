@@ -81,8 +81,10 @@ class Engine {
   // Runs `body` with lifecycle calls held back, then runs onCreate/onEnable of everything it
   // added, in creation order (as a scene load does).
   void build(const std::function<void()>& body);
-  // Destruction happens at the end of the frame (or after `delay` game seconds); called outside a
-  // frame, at once.
+  // Destruction happens at the end of the frame (or after `delay` game seconds; a NaN or non-positive
+  // delay is none); called outside a frame, at once, except inside build() or a callback (an onEnable
+  // that setActive runs, a routine's first run, an onDestroy): then it waits for the start of the next
+  // frame, so the caller never walks a freed object.
   void destroy(SceneObject& object, float delay = 0);
   void destroy(Component& component, float delay = 0);
   // Keeps the object's root alive across scene loads.
@@ -112,7 +114,8 @@ class Engine {
   std::size_t objectCount() const { return objects_.size(); }
 
   // --- frames ---
-  // Runs one frame after `realSeconds` of real time.
+  // Runs one frame after `realSeconds` of real time (a negative, NaN or infinite value counts as 0).
+  // Refused with a logged error inside a frame or a callback.
   void stepFrame(float realSeconds);
   void stepFrames(int count, float realSeconds);
   Time& time() { return time_; }
@@ -131,7 +134,8 @@ class Engine {
   // --- scenes ---
   void registerScene(std::string name, int buildIndex, SceneBuilder builder);
   std::vector<SceneInfo> scenes() const;
-  // Loads a scene: at once when called outside a frame, else at the end of the current frame.
+  // Loads a scene: at once when called outside a frame, else at the end of the current frame (asked for
+  // inside build() or a callback outside a frame: at the start of the next frame).
   // An unknown name or index is a logged error that leaves the current scene running.
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
@@ -145,7 +149,8 @@ class Engine {
   void registerTemplate(std::string name, TemplateBuilder builder);
   bool hasTemplate(std::string_view name) const;
   // Builds the template's hierarchy at a pose, optionally under a parent; nullptr (with a logged
-  // error) for an unknown name.
+  // error) for an unknown name or past kMaxTemplateNesting templates instantiated inside each other.
+  static constexpr int kMaxTemplateNesting = 32;
   SceneObject* instantiate(std::string_view name, const Vec3& position = Vec3(0),
                            const Quat& rotation = Quat(1, 0, 0, 0), Transform* parent = nullptr);
 
@@ -202,6 +207,8 @@ class Engine {
   void callEach(F&& f);
   void physicsSteps();
   void flushDestroyed();
+  void tearDownQueued();
+  bool canDestroyNow() const { return !inFrame_ && building_ == 0 && callbackDepth_ == 0 && !flushing_; }
   void destroyNow(SceneObject& object);
   void destroyComponentNow(Component& c);
   void performLoad(int sceneIndex);
@@ -234,13 +241,15 @@ class Engine {
   SceneInfo active_;
   std::string dataFolder_;
   int building_ = 0;
+  int callbackDepth_ = 0;  // callbacks on the stack (guard); outside a frame they defer destruction
+  int instantiating_ = 0;
+  bool flushing_ = false;
   int asyncFrames_ = 4;
   bool inFrame_ = false;
   bool liveDirty_ = false;
   bool quitRequested_ = false;
   bool quitDone_ = false;
   unsigned long long serial_ = 0;
-  Engine* previous_ = nullptr;
 };
 
 // Shorthands for the engine alive now.

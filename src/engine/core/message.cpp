@@ -2,14 +2,26 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 
+namespace {
+// Out-of-range values saturate (a float past int's range is undefined behaviour to convert).
+int saturate(double d) {
+  if (!(d == d)) return 0;
+  if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(d);
+}
+}  // namespace
+
 int MessageArg::asInt() const {
   if (auto* i = std::get_if<int>(&value)) return *i;
-  if (auto* f = std::get_if<float>(&value)) return std::isfinite(*f) ? static_cast<int>(*f) : 0;
+  if (auto* f = std::get_if<float>(&value)) return std::isinf(*f) ? 0 : saturate(*f);
   if (auto* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
-  if (auto* s = std::get_if<std::string>(&value)) return static_cast<int>(std::strtol(s->c_str(), nullptr, 10));
+  if (auto* s = std::get_if<std::string>(&value))
+    return saturate(static_cast<double>(std::strtoll(s->c_str(), nullptr, 10)));
   return 0;
 }
 

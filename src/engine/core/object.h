@@ -178,7 +178,8 @@ class Component : public std::enable_shared_from_this<Component> {
 
   // Timers: run `fn` after `delay` seconds, once or every `period` seconds. They keep running
   // while the component is disabled or its object inactive, and stop when it is destroyed.
-  // `name` lets a caller cancel or test them by the operation's name.
+  // `name` lets a caller cancel or test them by the operation's name. A negative or NaN delay is
+  // none; a period that is not positive (or NaN) runs once; a timer runs at most once per frame.
   void invoke(std::string name, std::function<void()> fn, float delay, TimeMode mode = TimeMode::Game);
   void invokeRepeating(std::string name, std::function<void()> fn, float delay, float period,
                        TimeMode mode = TimeMode::Game);
@@ -207,6 +208,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool listed_ = false;       // in the engine's live list
   bool destroyPending_ = false;
+  bool tornDown_ = false;     // onDisable/onDestroy done, timers and routines stopped
   unsigned phases_ = kAll;    // phases whose callback is overridden (learned on first call)
   int liveSlot_ = -1;
   unsigned long long serial_ = 0;

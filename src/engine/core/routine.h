@@ -72,7 +72,7 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-// Waits `seconds` of game time (stretched by the time scale; frozen at scale 0).
+// Waits `seconds` of game time (stretched by the time scale; frozen at scale 0). A NaN wait is none.
 inline detail::WaitAwaiter waitSeconds(float seconds) { return {{RoutineWait::GameSeconds, seconds, {}}}; }
 // Waits `seconds` of real time, whatever the time scale.
 inline detail::WaitAwaiter waitRealSeconds(float seconds) { return {{RoutineWait::RealSeconds, seconds, {}}}; }

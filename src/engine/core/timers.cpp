@@ -160,9 +160,11 @@ void RoutineScheduler::resume(Entry& e) {
   }
   const Time& t = engine_.time();
   e.suspendedFrame = t.frameCount();
+  // A NaN wait is no wait (as a NaN timer delay), rather than one that never ends.
+  const double seconds = promise.wait.seconds == promise.wait.seconds ? promise.wait.seconds : 0.0;
   switch (promise.wait.kind) {
-    case RoutineWait::GameSeconds: e.wakeAt = t.now() + promise.wait.seconds; break;
-    case RoutineWait::RealSeconds: e.wakeAt = t.realNow() + promise.wait.seconds; break;
+    case RoutineWait::GameSeconds: e.wakeAt = t.now() + seconds; break;
+    case RoutineWait::RealSeconds: e.wakeAt = t.realNow() + seconds; break;
     default: e.wakeAt = 0; break;
   }
 }
@@ -205,10 +207,13 @@ void RoutineScheduler::runEndOfFramePhase() {
 void RoutineScheduler::compact() {
   if (!dirty_) return;
   dirty_ = false;
-  // Never free a frame that is on the stack (a routine that stopped itself).
+  // Never free a frame that is on the stack (a routine that stopped itself). Destroying a frame runs
+  // its locals' destructors, which may start routines: walk a list of our own.
+  std::vector<std::unique_ptr<Entry>> old = std::move(entries_);
+  entries_.clear();
   std::vector<std::unique_ptr<Entry>> keep;
-  keep.reserve(entries_.size());
-  for (auto& e : entries_) {
+  keep.reserve(old.size());
+  for (auto& e : old) {
     if (e->finished && !e->running) {
       if (e->handle) e->handle.destroy();
     } else {
@@ -216,6 +221,7 @@ void RoutineScheduler::compact() {
       keep.push_back(std::move(e));
     }
   }
+  for (auto& e : entries_) keep.push_back(std::move(e));
   entries_ = std::move(keep);
 }
 
