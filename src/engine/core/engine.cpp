@@ -276,9 +276,8 @@ void Engine::runPhase(unsigned phase) {
 }
 
 void Engine::physicsSteps() {
-  const double step = time_.physicsStep_;
-  // A small tolerance so that frame and step lengths that should divide evenly do.
   int steps = 0;
+  // A small tolerance so that frame and step lengths that should divide evenly do.
   while (time_.accumulator_ + 1e-9 >= time_.physicsStep_) {
     if (++steps > Time::kMaxPhysicsStepsPerFrame) {
       time_.accumulator_ = 0;  // see Time::kMaxPhysicsStepsPerFrame
@@ -296,7 +295,6 @@ void Engine::physicsSteps() {
     ++time_.physicsSteps_;
     if (time_.accumulator_ < 0) time_.accumulator_ = 0;
   }
-  (void)step;
 }
 
 void Engine::stepFrame(float realSeconds) {
