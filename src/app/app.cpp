@@ -33,7 +33,6 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
   auto* seed = cli.add_option("--seed", o.seed, "Seed of the engine's random generator");
   cli.add_option("--scene", o.scene, "Start in this scene (name or build index) instead of the start-up scene");
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file before quitting");
-  cli.add_flag("--autoplay", o.autoplay, "A scripted player plays (with --headless)");
   cli.add_flag("--dump-data", o.dumpData,
                "Print every stored preference, save entry and saved file of the data folder as JSON, then exit");
   try {

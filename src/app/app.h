@@ -15,7 +15,6 @@ struct Options {
   bool seedGiven = false;
   std::string scene;
   std::string screenshot;
-  bool autoplay = false;
   bool dumpData = false;
 };
 

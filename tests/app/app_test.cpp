@@ -45,7 +45,7 @@ TEST(CommandLine, FlagsAndValues) {
 TEST(CommandLine, HelpListsEveryFlag) {
   Parsed p = parse({"--help"});
   EXPECT_EQ(p.code, 0);
-  for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot", "--autoplay",
+  for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot",
                            "--dump-data", "--help"})
     EXPECT_THAT(p.out, testing::HasSubstr(flag));
 }
