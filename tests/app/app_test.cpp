@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -69,7 +70,9 @@ struct ProcessRun {
   std::string out;
 };
 
-ProcessRun start(const std::string& args, int signalAfterMs = -1) {
+// With `signalWhenExists`, SIGTERM goes to the process once that file exists (the game has started:
+// its signal handlers are in place before it opens the player's store), or after ten seconds.
+ProcessRun start(const std::string& args, const std::filesystem::path& signalWhenExists = {}) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
@@ -81,8 +84,10 @@ ProcessRun start(const std::string& args, int signalAfterMs = -1) {
     _exit(127);
   }
   close(fds[1]);
-  if (signalAfterMs >= 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(signalAfterMs));
+  if (!signalWhenExists.empty()) {
+    for (int i = 0; i < 1000 && !std::filesystem::exists(signalWhenExists); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a few frames into the run
     kill(pid, SIGTERM);
   }
   ProcessRun r;
@@ -107,7 +112,7 @@ TEST(Executable, HeadlessRunsTheStartupSceneForNFrames) {
 
 TEST(Executable, SigtermRunsTheQuitMoment) {
   testsupport::TempFolder data;
-  ProcessRun r = start("--headless --data-dir " + data.path().string(), 800);
+  ProcessRun r = start("--headless --data-dir " + data.path().string(), data.path() / "store.db");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_THAT(r.out, testing::HasSubstr("quit moment done"));
 }
