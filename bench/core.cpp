@@ -39,7 +39,8 @@ void BM_TimerQueue(benchmark::State& state) {
   engine::Component& c = o.addComponent<Spinner>();
   long long runs = 0;
   for (int i = 0; i < n; ++i)
-    c.invokeRepeating("tick", [&runs] { ++runs; }, static_cast<float>(i) / n, 1.0f);
+    c.invokeRepeating(
+        "tick", [&runs] { ++runs; }, static_cast<float>(i) / n, 1.0f);
   for (auto _ : state) e.stepFrame(1.0f / 60);
   state.counters["pending"] = static_cast<double>(e.timers().size());
   state.counters["runs_per_frame"] =
@@ -54,10 +55,13 @@ void BM_TimerAddCancel(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<engine::Component*> owners;
   for (int i = 0; i < n / 10; ++i) owners.push_back(&e.createObject("timers").addComponent<Spinner>());
-  for (int i = 0; i < n; ++i) owners[static_cast<std::size_t>(i % (n / 10))]->invoke("pending", [] {}, 1000.0f);
+  for (int i = 0; i < n; ++i)
+    owners[static_cast<std::size_t>(i % (n / 10))]->invoke(
+        "pending", [] {}, 1000.0f);
   engine::Component& c = *owners.front();
   for (auto _ : state) {
-    c.invoke("probe", [] {}, 1.0f);
+    c.invoke(
+        "probe", [] {}, 1.0f);
     c.cancelInvoke("probe");
   }
 }

@@ -32,9 +32,12 @@ void BM_Raycast2000Colliders(benchmark::State& state) {
   for (int i = 0; i < 2000; ++i) {
     engine::SceneObject& o = e.createObject("C");
     o.transform().setPosition(Vec3(pos(rng), std::abs(pos(rng)) * 0.1f, pos(rng)));
-    if (i % 3 == 0) o.addComponent<engine::BoxCollider>().setSize(Vec3(size(rng), size(rng), size(rng)));
-    else if (i % 3 == 1) o.addComponent<engine::SphereCollider>().setRadius(size(rng) * 0.5f);
-    else o.addComponent<engine::CapsuleCollider>().setRadius(size(rng) * 0.3f);
+    if (i % 3 == 0)
+      o.addComponent<engine::BoxCollider>().setSize(Vec3(size(rng), size(rng), size(rng)));
+    else if (i % 3 == 1)
+      o.addComponent<engine::SphereCollider>().setRadius(size(rng) * 0.5f);
+    else
+      o.addComponent<engine::CapsuleCollider>().setRadius(size(rng) * 0.3f);
   }
   auto& physics = e.service<engine::Physics>();
   physics.syncTransforms();

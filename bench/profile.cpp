@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
+#include "bench_fixture.h"
 #include "content/content.h"
 #include "data/SO_MainManager.h"
-#include "bench_fixture.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/storage.h"

@@ -31,10 +31,12 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
       ->check(CLI::Range(0, 100000000));
   cli.add_option("--data-dir", o.dataDir, "The player's data folder (stores, saved files)");
   auto* seed = cli.add_option("--seed", o.seed, "Seed of the engine's random generator");
-  cli.add_option("--scene", o.scene, "Start in this scene (name or build index) instead of the start-up scene");
+  cli.add_option("--scene", o.scene,
+                 "Start in this scene (name or build index) instead of the start-up scene");
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file before quitting");
-  cli.add_flag("--dump-data", o.dumpData,
-               "Print every stored preference, save entry and saved file of the data folder as JSON, then exit");
+  cli.add_flag(
+      "--dump-data", o.dumpData,
+      "Print every stored preference, save entry and saved file of the data folder as JSON, then exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -57,7 +59,8 @@ int run(const Options& o, std::ostream& out) {
   if (o.dumpData) return runDumpData(engine.dataFolder(), out);
   content::registerContent(engine);
 
-  if (!o.headless) engine::log::warning("the game window is not available in this build yet; running headless");
+  if (!o.headless)
+    engine::log::warning("the game window is not available in this build yet; running headless");
 
   engine.loadScene(0);
   if (!o.scene.empty()) {

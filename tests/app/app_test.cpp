@@ -33,7 +33,8 @@ Parsed parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, FlagsAndValues) {
-  Parsed p = parse({"--headless", "--frames", "30", "--seed", "9", "--data-dir", "/tmp/x", "--scene", "Hunt"});
+  Parsed p =
+      parse({"--headless", "--frames", "30", "--seed", "9", "--data-dir", "/tmp/x", "--scene", "Hunt"});
   EXPECT_EQ(p.code, -1);
   EXPECT_TRUE(p.options.headless);
   EXPECT_EQ(p.options.frames, 30);
@@ -46,14 +47,14 @@ TEST(CommandLine, FlagsAndValues) {
 TEST(CommandLine, HelpListsEveryFlag) {
   Parsed p = parse({"--help"});
   EXPECT_EQ(p.code, 0);
-  for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot",
-                           "--dump-data", "--help"})
+  for (const char* flag :
+       {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot", "--dump-data", "--help"})
     EXPECT_THAT(p.out, testing::HasSubstr(flag));
 }
 
 TEST(CommandLine, BadFlagsAndValuesGetOneLineAndCode2) {
-  const std::vector<std::vector<const char*>> cases = {
-      {"--bogus"}, {"--frames", "many"}, {"--frames", "-4"}, {"--frames"}, {"--seed", "x"}, {"stray"}};
+  const std::vector<std::vector<const char*>> cases = {{"--bogus"},  {"--frames", "many"}, {"--frames", "-4"},
+                                                       {"--frames"}, {"--seed", "x"},      {"stray"}};
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front());
     Parsed p = parse(args);
@@ -93,7 +94,8 @@ ProcessRun start(const std::string& args, const std::filesystem::path& signalWhe
   ProcessRun r;
   std::array<char, 4096> buf;
   ssize_t n;
-  while ((n = read(fds[0], buf.data(), buf.size())) > 0) r.out.append(buf.data(), static_cast<std::size_t>(n));
+  while ((n = read(fds[0], buf.data(), buf.size())) > 0)
+    r.out.append(buf.data(), static_cast<std::size_t>(n));
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);

@@ -1,8 +1,8 @@
 #include "engine_test.h"
 
+#include <unistd.h>
 #include <cmath>
 #include <random>
-#include <unistd.h>
 
 namespace testsupport {
 

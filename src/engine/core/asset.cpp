@@ -115,34 +115,44 @@ class JsonReader final : public Fields {
  protected:
   void onBool(const char* n, bool& v) override {
     if (auto* j = find(n)) {
-      if (j->is_boolean()) v = j->get<bool>();
-      else if (j->is_number_integer()) v = j->get<long long>() != 0;
-      else wrong(n, "a truth value");
+      if (j->is_boolean())
+        v = j->get<bool>();
+      else if (j->is_number_integer())
+        v = j->get<long long>() != 0;
+      else
+        wrong(n, "a truth value");
     }
   }
   void onInt(const char* n, int& v) override {
     long long l = v;
-    if (readInteger(n, l, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) v = static_cast<int>(l);
+    if (readInteger(n, l, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+      v = static_cast<int>(l);
   }
   void onLong(const char* n, long long& v) override {
     readInteger(n, v, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
   }
   void onFloat(const char* n, float& v) override {
     if (auto* j = find(n)) {
-      if (fitsFloat(*j)) v = j->get<float>();
-      else wrong(n, "a number in range");
+      if (fitsFloat(*j))
+        v = j->get<float>();
+      else
+        wrong(n, "a number in range");
     }
   }
   void onDouble(const char* n, double& v) override {
     if (auto* j = find(n)) {
-      if (j->is_number()) v = j->get<double>();
-      else wrong(n, "a number");
+      if (j->is_number())
+        v = j->get<double>();
+      else
+        wrong(n, "a number");
     }
   }
   void onString(const char* n, std::string& v) override {
     if (auto* j = find(n)) {
-      if (j->is_string()) v = j->get<std::string>();
-      else wrong(n, "a text");
+      if (j->is_string())
+        v = j->get<std::string>();
+      else
+        wrong(n, "a text");
     }
   }
   void onFloats(const char* n, float* v, int count) override {
@@ -263,7 +273,9 @@ bool DataAsset::fromJson(std::string_view text, AssetStore* store) {
   return true;
 }
 
-void AssetStore::registerFactory(const std::string& className, Factory f) { factories()[className] = std::move(f); }
+void AssetStore::registerFactory(const std::string& className, Factory f) {
+  factories()[className] = std::move(f);
+}
 
 bool AssetStore::hasClass(const std::string& className) { return factories().count(className) != 0; }
 
@@ -336,7 +348,8 @@ std::shared_ptr<DataAsset> AssetStore::create(const std::string& className, cons
   return asset;
 }
 
-void AssetStore::adopt(const std::string& name, const std::shared_ptr<DataAsset>& asset, const std::string& className) {
+void AssetStore::adopt(const std::string& name, const std::shared_ptr<DataAsset>& asset,
+                       const std::string& className) {
   if (!asset) return;
   asset->name_ = name;
   if (!className.empty()) asset->className_ = className;

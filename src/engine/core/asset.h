@@ -28,7 +28,9 @@ class Fields;
 class DataAsset;
 
 template <class R>
-concept Record = requires(R& r, Fields& f) { r.fields(f); };
+concept Record = requires(R& r, Fields& f) {
+  r.fields(f);
+};
 
 // Visits the fields of an asset or record. Implemented by the JSON writer and reader.
 class Fields {
@@ -53,7 +55,7 @@ class Fields {
   void operator()(const char* name, Vec4& v) { onFloats(name, &v.x, 4); }
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void operator()(const char* name, E& v) {
     int i = static_cast<int>(v);
     onInt(name, i);
@@ -75,7 +77,7 @@ class Fields {
 
   // A reference to another asset, stored by its name.
   template <class T>
-    requires std::derived_from<T, DataAsset>
+  requires std::derived_from<T, DataAsset>
   void operator()(const char* name, Ref<T>& r);
 
  protected:
@@ -146,7 +148,8 @@ class AssetStore {
   // Creates an asset of a registered class from code (replacing any of the same name).
   std::shared_ptr<DataAsset> create(const std::string& className, const std::string& name);
   template <class T>
-  std::shared_ptr<T> add(const std::string& name, std::shared_ptr<T> asset, const std::string& className = {}) {
+  std::shared_ptr<T> add(const std::string& name, std::shared_ptr<T> asset,
+                         const std::string& className = {}) {
     adopt(name, asset, className);
     return asset;
   }
@@ -160,10 +163,11 @@ class AssetStore {
 };
 
 template <class T>
-  requires std::derived_from<T, DataAsset>
+requires std::derived_from<T, DataAsset>
 void Fields::operator()(const char* name, Ref<T>& r) {
   std::string assetName = r ? r->name() : std::string();
-  onAssetRef(name, assetName, [&r](std::shared_ptr<DataAsset> a) { r = Ref<T>(std::dynamic_pointer_cast<T>(a)); });
+  onAssetRef(name, assetName,
+             [&r](std::shared_ptr<DataAsset> a) { r = Ref<T>(std::dynamic_pointer_cast<T>(a)); });
 }
 
 }  // namespace engine

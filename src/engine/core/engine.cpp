@@ -21,7 +21,8 @@ Engine* g_current = nullptr;
 
 std::string defaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/longshot";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/longshot";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/longshot";
   return "longshot-data";
 }
 }  // namespace
@@ -44,8 +45,7 @@ Engine::~Engine() {
     if (!o->transform().parent()) collectTree(*o, all);
   for (SceneObject* o : all) o->destroyPending_ = true;
   for (SceneObject* o : all)
-    for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
-      destroyComponentNow(*c);
+    for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_)) destroyComponentNow(*c);
   objects_.clear();
   routines_.reset();
   timers_.reset();
@@ -113,9 +113,12 @@ void Engine::destroy(SceneObject& object, float delay) {
   if (object.destroyPending_) return;
   if (delay > 0) {
     std::weak_ptr<SceneObject> w = object.weakSelf();
-    timers_->add(nullptr, "destroy", [this, w] {
-      if (auto o = w.lock()) destroy(*o);
-    }, time_.now() + delay, 0, TimeMode::Game);
+    timers_->add(
+        nullptr, "destroy",
+        [this, w] {
+          if (auto o = w.lock()) destroy(*o);
+        },
+        time_.now() + delay, 0, TimeMode::Game);
     return;
   }
   std::vector<SceneObject*> tree;
@@ -129,9 +132,12 @@ void Engine::destroy(Component& component, float delay) {
   if (component.destroyPending_) return;
   if (delay > 0) {
     std::weak_ptr<Component> w = component.weakSelf();
-    timers_->add(nullptr, "destroy", [this, w] {
-      if (auto c = w.lock()) destroy(*c);
-    }, time_.now() + delay, 0, TimeMode::Game);
+    timers_->add(
+        nullptr, "destroy",
+        [this, w] {
+          if (auto c = w.lock()) destroy(*c);
+        },
+        time_.now() + delay, 0, TimeMode::Game);
     return;
   }
   component.destroyPending_ = true;
@@ -428,9 +434,9 @@ void Engine::flushDestroyed() {
   }
   // Children before parents, so no child ever points at a freed parent.
   for (auto it = dead.rbegin(); it != dead.rend(); ++it) it->reset();
-  allComponents_.erase(std::remove_if(allComponents_.begin(), allComponents_.end(),
-                                      [](auto& w) { return w.expired(); }),
-                       allComponents_.end());
+  allComponents_.erase(
+      std::remove_if(allComponents_.begin(), allComponents_.end(), [](auto& w) { return w.expired(); }),
+      allComponents_.end());
 }
 
 void Engine::forEachLive(const std::function<void(Component&)>& f) {

@@ -100,8 +100,8 @@ class Engine {
     std::vector<T*> out;
     for (auto& w : allComponents_)
       if (auto c = w.lock())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed() &&
-                                                 (includeInactive || c->object().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c.get());
+            t && !c->destroyed() && (includeInactive || c->object().activeInHierarchy()))
           out.push_back(t);
     return out;
   }
@@ -225,11 +225,11 @@ class Engine {
   AssetStore assets_;
   std::unique_ptr<TimerQueue> timers_;
   std::unique_ptr<RoutineScheduler> routines_;
-  std::vector<std::shared_ptr<SceneObject>> objects_;       // all objects, creation order
-  std::vector<std::weak_ptr<Component>> allComponents_;     // creation order (compacted)
-  std::vector<Component*> live_;                            // active and enabled
+  std::vector<std::shared_ptr<SceneObject>> objects_;    // all objects, creation order
+  std::vector<std::weak_ptr<Component>> allComponents_;  // creation order (compacted)
+  std::vector<Component*> live_;                         // active and enabled
   std::vector<Component*> pendingStart_;
-  std::vector<std::weak_ptr<Component>> pendingCreate_;     // held back by build()
+  std::vector<std::weak_ptr<Component>> pendingCreate_;  // held back by build()
   std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
   std::vector<std::weak_ptr<Component>> destroyComponentQueue_;
   std::map<std::type_index, std::unique_ptr<Service>> services_;

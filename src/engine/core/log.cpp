@@ -63,9 +63,7 @@ State& state() {
 
 }  // namespace
 
-void write(Level level, std::string_view message) {
-  state().logger->log(toSpd(level), "{}", message);
-}
+void write(Level level, std::string_view message) { state().logger->log(toSpd(level), "{}", message); }
 
 void warningOnce(std::string_view key, std::string_view message) {
   auto& once = state().once;
@@ -82,9 +80,7 @@ struct Capture::Impl {
   std::shared_ptr<CaptureSink> sink = std::make_shared<CaptureSink>();
 };
 
-Capture::Capture() : impl_(std::make_unique<Impl>()) {
-  state().logger->sinks().push_back(impl_->sink);
-}
+Capture::Capture() : impl_(std::make_unique<Impl>()) { state().logger->sinks().push_back(impl_->sink); }
 
 Capture::~Capture() {
   auto& sinks = state().logger->sinks();

@@ -56,7 +56,8 @@ class MessageTable final : public MessageTableBase {
   struct Entry {
     std::string name;
     Handler handler;
-    Entry(std::string n, void (T::*f)()) : name(std::move(n)), handler([f](T& t, const MessageArg&) { (t.*f)(); }) {}
+    Entry(std::string n, void (T::*f)())
+        : name(std::move(n)), handler([f](T& t, const MessageArg&) { (t.*f)(); }) {}
     Entry(std::string n, void (T::*f)(int))
         : name(std::move(n)), handler([f](T& t, const MessageArg& a) { (t.*f)(a.asInt()); }) {}
     Entry(std::string n, void (T::*f)(float))

@@ -206,10 +206,10 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
-  bool listed_ = false;       // in the engine's live list
+  bool listed_ = false;  // in the engine's live list
   bool destroyPending_ = false;
-  bool tornDown_ = false;     // onDisable/onDestroy done, timers and routines stopped
-  unsigned phases_ = kAll;    // phases whose callback is overridden (learned on first call)
+  bool tornDown_ = false;   // onDisable/onDestroy done, timers and routines stopped
+  unsigned phases_ = kAll;  // phases whose callback is overridden (learned on first call)
   int liveSlot_ = -1;
   unsigned long long serial_ = 0;
 };

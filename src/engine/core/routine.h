@@ -75,7 +75,9 @@ struct WaitAwaiter {
 // Waits `seconds` of game time (stretched by the time scale; frozen at scale 0). A NaN wait is none.
 inline detail::WaitAwaiter waitSeconds(float seconds) { return {{RoutineWait::GameSeconds, seconds, {}}}; }
 // Waits `seconds` of real time, whatever the time scale.
-inline detail::WaitAwaiter waitRealSeconds(float seconds) { return {{RoutineWait::RealSeconds, seconds, {}}}; }
+inline detail::WaitAwaiter waitRealSeconds(float seconds) {
+  return {{RoutineWait::RealSeconds, seconds, {}}};
+}
 inline detail::WaitAwaiter nextFrame() { return {{RoutineWait::NextFrame, 0, {}}}; }
 inline detail::WaitAwaiter endOfFrame() { return {{RoutineWait::EndOfFrame, 0, {}}}; }
 // Checks `condition` once per frame in the routine phase and resumes when it holds.

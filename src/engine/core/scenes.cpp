@@ -92,7 +92,8 @@ void Engine::advanceAsyncLoads() {
   auto load = asyncLoads_.front();
   --load->framesLeft_;
   const int total = std::max(1, asyncFrames_);
-  load->progress_ = std::min(0.9f, 0.9f * static_cast<float>(total - load->framesLeft_) / static_cast<float>(total));
+  load->progress_ =
+      std::min(0.9f, 0.9f * static_cast<float>(total - load->framesLeft_) / static_cast<float>(total));
   if (load->framesLeft_ > 0) return;
   asyncLoads_.erase(asyncLoads_.begin());
   const int i = lookup(load->scene_.name);
@@ -103,7 +104,8 @@ void Engine::advanceAsyncLoads() {
 
 void Engine::performLoad(int sceneIndex) {
   if (sceneIndex < 0 || sceneIndex >= static_cast<int>(scenes_.size())) return;
-  const Registered scene = scenes_[static_cast<std::size_t>(sceneIndex)];  // a copy: builders may register more
+  const Registered scene =
+      scenes_[static_cast<std::size_t>(sceneIndex)];  // a copy: builders may register more
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
     guard(nullptr, "sceneUnloading", [&] { serviceOrder_[i]->sceneUnloading(); });
   std::vector<SceneObject*> roots;
@@ -123,11 +125,14 @@ void Engine::performLoad(int sceneIndex) {
 
 // --- templates ---
 
-void Engine::registerTemplate(std::string name, TemplateBuilder builder) { templates_[std::move(name)] = std::move(builder); }
+void Engine::registerTemplate(std::string name, TemplateBuilder builder) {
+  templates_[std::move(name)] = std::move(builder);
+}
 
 bool Engine::hasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
 
-SceneObject* Engine::instantiate(std::string_view name, const Vec3& position, const Quat& rotation, Transform* parent) {
+SceneObject* Engine::instantiate(std::string_view name, const Vec3& position, const Quat& rotation,
+                                 Transform* parent) {
   auto it = templates_.find(name);
   if (it == templates_.end()) {
     log::error("template '{}' is not registered", name);

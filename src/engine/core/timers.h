@@ -19,7 +19,8 @@ class TimerQueue {
  public:
   explicit TimerQueue(Engine& engine) : engine_(engine) {}
   // period <= 0: once. An owner that is destroyed cancels its timers.
-  void add(Component* owner, std::string name, std::function<void()> fn, double due, double period, TimeMode mode);
+  void add(Component* owner, std::string name, std::function<void()> fn, double due, double period,
+           TimeMode mode);
   void cancel(const Component* owner, std::string_view name);  // empty name: all of the owner's
   bool pending(const Component* owner, std::string_view name) const;
   // Runs every timer due at game time `gameNow` / real time `realNow`.

@@ -32,8 +32,8 @@ bool blocks(const CharacterController& self, const Physics& physics, const btCol
 // 1 hit (fraction, normal), 0 no hit, -1 ask Bullet's general convex cast.
 //  - straight down onto the top face of an upright box (floors, crates, steps);
 //  - against another upright controller capsule whose axis stays farther than both radii.
-int sweepShortcut(const btCollisionObject& o, const Owner& w, const btVector3& from, const btVector3& delta, float r,
-                  float half, float& fraction, btVector3& normal) {
+int sweepShortcut(const btCollisionObject& o, const Owner& w, const btVector3& from, const btVector3& delta,
+                  float r, float half, float& fraction, btVector3& normal) {
   const btCollisionShape* shape = o.getCollisionShape();
   const btTransform& t = o.getWorldTransform();
   const float len = delta.length();
@@ -89,8 +89,9 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normalInWorld
+                            ? r.m_hitNormalLocal
+                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(direction) > -1e-4f) return m_closestHitFraction;  // moving away or along: no block
     part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
@@ -121,7 +122,8 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
-  GroundRay(const btVector3& from, const btVector3& to, const CharacterController& self, const Physics& physics)
+  GroundRay(const btVector3& from, const btVector3& to, const CharacterController& self,
+            const Physics& physics)
       : ClosestRayResultCallback(from, to), self(self), physics(physics) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return blocks(self, physics, static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -165,7 +167,8 @@ struct CharacterController::Mover {
     btVector3 inward(-r.normal.x(), 0, -r.normal.z());
     if (inward.length2() < 1e-8f) return false;
     inward.normalize();
-    const btVector3 from = r.point + inward * 0.02f + btVector3(0, 0.05f, 0), to = from - btVector3(0, 0.15f, 0);
+    const btVector3 from = r.point + inward * 0.02f + btVector3(0, 0.05f, 0),
+                    to = from - btVector3(0, 0.15f, 0);
     GroundRay ray(from, to, cc, world.physics);
     world.dynamics.rayTest(from, to, ray);
     return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= minGroundY;
@@ -296,8 +299,9 @@ unsigned CharacterController::simpleMove(const Vec3& speed) {
 unsigned CharacterController::move(const Vec3& motion) {
   physics_detail::ColliderBody& b = *body();
   if (destroyed() || object().destroyed() || !b.world || !activeAndEnabled()) {
-    log::warningOnce("physics.controller.inactive." + object().name(),
-                     fmt::format("character controller on '{}' is not active: move ignored", object().name()));
+    log::warningOnce(
+        "physics.controller.inactive." + object().name(),
+        fmt::format("character controller on '{}' is not active: move ignored", object().name()));
     return kCollidedNone;
   }
   if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
@@ -311,8 +315,15 @@ unsigned CharacterController::move(const Vec3& motion) {
   if (!b.inWorld) return kCollidedNone;
 
   const auto* capsule = static_cast<const btCapsuleShape*>(b.shape.shape.get());
-  Mover m{*this, w, capsule, capsule->getRadius(), capsule->getHalfHeight(), skinWidth_,
-          std::cos(glm::radians(slopeLimit_)) - 1e-4f, kCollidedNone, {}};
+  Mover m{*this,
+          w,
+          capsule,
+          capsule->getRadius(),
+          capsule->getHalfHeight(),
+          skinWidth_,
+          std::cos(glm::radians(slopeLimit_)) - 1e-4f,
+          kCollidedNone,
+          {}};
   const btVector3 start = b.object.getWorldTransform().getOrigin();
   btVector3 pos = start;
   const btVector3 horizontal(motion.x, 0, motion.z);
@@ -336,7 +347,8 @@ unsigned CharacterController::move(const Vec3& motion) {
     const float gainFlat = (flat - start).dot(dir), gainStep = (stepped - start).dot(dir);
     // The ledge must be within the step height of the feet, and something one can stand on.
     const float feet = start.y() - height_ * 0.5f - skinWidth_;
-    if (land.hit && land.point.y() - feet <= stepOffset_ + 1e-3f && m.walkable(land) && gainStep > gainFlat + 1e-4f) {
+    if (land.hit && land.point.y() - feet <= stepOffset_ + 1e-3f && m.walkable(land) &&
+        gainStep > gainFlat + 1e-4f) {
       pos = stepped;
       m.flags |= kCollidedBelow;
     } else {

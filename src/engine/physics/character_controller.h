@@ -17,7 +17,12 @@ namespace engine {
 class CharacterController;
 
 // Bits of what a move touched.
-enum CollisionFlags : unsigned { kCollidedNone = 0, kCollidedSides = 1, kCollidedAbove = 2, kCollidedBelow = 4 };
+enum CollisionFlags : unsigned {
+  kCollidedNone = 0,
+  kCollidedSides = 1,
+  kCollidedAbove = 2,
+  kCollidedBelow = 4
+};
 
 struct ControllerHit {
   CharacterController* controller = nullptr;

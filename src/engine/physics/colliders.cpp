@@ -60,10 +60,11 @@ bool Collider::bounds(Vec3& min, Vec3& max) const {
   if (body_->attachedTo) {
     const auto* b = body_->attachedTo;
     if (!b->inWorld || !body_->shape.shape) return false;
-    const btTransform frame = b->body->getWorldTransform() *
-                              btTransform(btQuaternion::getIdentity(), toBt(center_ * body_->shape.scale -
-                                                                              b->self->centerOfMass() * b->builtScale)) *
-                              body_->shape.offset;
+    const btTransform frame =
+        b->body->getWorldTransform() *
+        btTransform(btQuaternion::getIdentity(),
+                    toBt(center_ * body_->shape.scale - b->self->centerOfMass() * b->builtScale)) *
+        body_->shape.offset;
     body_->shape.shape->getAabb(frame, lo, hi);
   } else {
     if (!body_->inWorld) return false;
@@ -106,7 +107,8 @@ void BoxCollider::appendTriangles(std::vector<Vec3>& v, std::vector<int>& idx) c
     v.push_back(Vec3(m * Vec4(corner, 1)));
   }
   // Corner index bits: 1 = +x, 2 = +y, 4 = +z. Each face wound outward.
-  static const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+  static const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                  {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
   const bool mirrored = glm::determinant(Mat4(m)) < 0;
   for (const auto& f : faces) {
     const int tri[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
@@ -153,9 +155,12 @@ void CapsuleCollider::buildShape(ShapeBuilder& b) const {
   const float across = axis_ == 0 ? std::max(s.y, s.z) : axis_ == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
   const float r = radius_ * across;
   const float cylinder = std::max(0.0f, height_ * along - 2 * r);
-  if (axis_ == 0) b.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-  else if (axis_ == 1) b.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-  else b.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+  if (axis_ == 0)
+    b.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+  else if (axis_ == 1)
+    b.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+  else
+    b.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
 }
 
 // --- mesh ---
@@ -173,8 +178,9 @@ void MeshCollider::buildShape(ShapeBuilder& b) const {
     contentCheck(i >= 0 && static_cast<size_t>(i) < vertices_.size(),
                  fmt::format("mesh index {} is outside the {} vertices", i, vertices_.size()));
   b.mesh = std::make_unique<btTriangleIndexVertexArray>(
-      tris, const_cast<int*>(indices_.data()), static_cast<int>(3 * sizeof(int)), static_cast<int>(vertices_.size()),
-      const_cast<float*>(&vertices_[0].x), static_cast<int>(sizeof(Vec3)));
+      tris, const_cast<int*>(indices_.data()), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(vertices_.size()), const_cast<float*>(&vertices_[0].x),
+      static_cast<int>(sizeof(Vec3)));
   auto shape = std::make_unique<btBvhTriangleMeshShape>(b.mesh.get(), true);
   shape->setLocalScaling(toBt(b.scale));
   b.shape = std::move(shape);
@@ -186,7 +192,8 @@ void MeshCollider::appendTriangles(std::vector<Vec3>& v, std::vector<int>& idx) 
   for (const Vec3& p : vertices_) v.push_back(Vec3(m * Vec4(p, 1)));
   for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
     bool ok = true;
-    for (size_t k = 0; k < 3; ++k) ok = ok && indices_[i + k] >= 0 && static_cast<size_t>(indices_[i + k]) < vertices_.size();
+    for (size_t k = 0; k < 3; ++k)
+      ok = ok && indices_[i + k] >= 0 && static_cast<size_t>(indices_[i + k]) < vertices_.size();
     if (!ok) continue;
     for (size_t k = 0; k < 3; ++k) idx.push_back(base + indices_[i + k]);
   }
@@ -201,8 +208,8 @@ void TerrainCollider::setHeights(int rows, int cols, float cellSize, std::vector
   heights_ = std::move(heights);
   if (!valid())
     log::warningOnce("physics.terrain." + object().name(),
-                     fmt::format("terrain on '{}': {} x {} grid with {} heights and cell {} is unusable", object().name(),
-                                 rows, cols, heights_.size(), cellSize));
+                     fmt::format("terrain on '{}': {} x {} grid with {} heights and cell {} is unusable",
+                                 object().name(), rows, cols, heights_.size(), cellSize));
   shapeChanged();
 }
 
@@ -218,7 +225,8 @@ float TerrainCollider::heightAt(float x, float z) const {
   const int c = std::min(static_cast<int>(fx), cols_ - 2), r = std::min(static_cast<int>(fz), rows_ - 2);
   const float tx = fx - c, tz = fz - r;
   auto h = [&](int rr, int cc) { return heights_[static_cast<size_t>(rr * cols_ + cc)]; };
-  return (h(r, c) * (1 - tx) + h(r, c + 1) * tx) * (1 - tz) + (h(r + 1, c) * (1 - tx) + h(r + 1, c + 1) * tx) * tz;
+  return (h(r, c) * (1 - tx) + h(r, c + 1) * tx) * (1 - tz) +
+         (h(r + 1, c) * (1 - tx) + h(r + 1, c + 1) * tx) * tz;
 }
 
 void TerrainCollider::buildShape(ShapeBuilder& b) const {
@@ -241,7 +249,8 @@ void TerrainCollider::appendTriangles(std::vector<Vec3>& v, std::vector<int>& id
   const int base = static_cast<int>(v.size());
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < cols_; ++c)
-      v.push_back(Vec3(m * Vec4(c * cellSize_, heights_[static_cast<size_t>(r * cols_ + c)], r * cellSize_, 1)));
+      v.push_back(
+          Vec3(m * Vec4(c * cellSize_, heights_[static_cast<size_t>(r * cols_ + c)], r * cellSize_, 1)));
   for (int r = 0; r + 1 < rows_; ++r)
     for (int c = 0; c + 1 < cols_; ++c) {
       const int a = base + r * cols_ + c, bx = a + 1, az = a + cols_, d = az + 1;

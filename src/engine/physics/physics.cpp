@@ -79,8 +79,9 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     m_collisionObject = r.m_collisionObject;
     const Owner* o = ownerOf(r.m_collisionObject);
     Collider* c = o ? o->colliderAt(partOf(r.m_localShapeInfo)) : nullptr;
-    const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normalInWorld
+                            ? r.m_hitNormalLocal
+                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     add(c, r.m_hitFraction, n);
     return m_closestHitFraction;  // keep going: every hit is wanted
   }
@@ -222,8 +223,8 @@ bool fillHit(const btCollisionObject* object, int part, const btVector3& point, 
 }
 }  // namespace
 
-bool Physics::raycast(const Vec3& origin, const Vec3& direction, RayHit& hit, float maxDistance, unsigned mask,
-                      QueryTriggers triggers) {
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, RayHit& hit, float maxDistance,
+                      unsigned mask, QueryTriggers triggers) {
   Vec3 unit;
   float length;
   if (!prepareRay(direction, maxDistance, unit, length)) return false;
@@ -233,7 +234,7 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, RayHit& hit, fl
   world_->dynamics.rayTest(from, to, cb);
   cb.finish();
   return cb.hasHit() && fillHit(cb.m_collisionObject, cb.part, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-                                 cb.m_closestHitFraction * length, hit);
+                                cb.m_closestHitFraction * length, hit);
 }
 
 bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned mask,
@@ -242,8 +243,8 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
   return raycast(origin, direction, ignored, maxDistance, mask, triggers);
 }
 
-std::vector<RayHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned mask,
-                                        QueryTriggers triggers) {
+std::vector<RayHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                        unsigned mask, QueryTriggers triggers) {
   Vec3 unit;
   float length;
   if (!prepareRay(direction, maxDistance, unit, length)) return {};
@@ -255,12 +256,13 @@ std::vector<RayHit> Physics::raycastAll(const Vec3& origin, const Vec3& directio
     h.distance *= length;
     if (glm::length(h.normal) > 0) h.normal = glm::normalize(h.normal);
   }
-  std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+  std::sort(cb.hits.begin(), cb.hits.end(),
+            [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
   return std::move(cb.hits);
 }
 
-bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction, RayHit& hit, float maxDistance,
-                         unsigned mask, QueryTriggers triggers) {
+bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction, RayHit& hit,
+                         float maxDistance, unsigned mask, QueryTriggers triggers) {
   if (!(radius >= 0)) {
     log::warningOnce("physics.sphereCast.radius", fmt::format("sphereCast: radius {} is negative", radius));
     return false;
@@ -276,7 +278,7 @@ bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction
   world_->dynamics.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                    btTransform(btQuaternion::getIdentity(), to), cb, 0);
   return cb.hasHit() && fillHit(cb.m_hitCollisionObject, cb.part, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-                                 cb.m_closestHitFraction * length, hit);
+                                cb.m_closestHitFraction * length, hit);
 }
 
 WalkableGeometry Physics::walkableGeometry() const {

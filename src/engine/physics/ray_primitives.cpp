@@ -98,7 +98,8 @@ int rayPrimitive(const btCollisionObject& o, const btVector3& from, const btVect
                  btVector3& normal) {
   const btCollisionShape* s = o.getCollisionShape();
   const int type = s->getShapeType();
-  if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) return -1;
+  if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+    return -1;
   const btTransform& w = o.getWorldTransform();
   if (type == SPHERE_SHAPE_PROXYTYPE) {
     const float r = static_cast<const btSphereShape*>(s)->getRadius();

@@ -19,7 +19,8 @@ RigidBody::RigidBody(Rigidbody& r) : self(&r) {
 }
 
 btTransform RigidBody::frameFor(const Vec3& position, const Quat& rotation, const Vec3& scale) const {
-  return toBt(position, rotation) * btTransform(btQuaternion::getIdentity(), toBt(self->centerOfMass() * scale));
+  return toBt(position, rotation) *
+         btTransform(btQuaternion::getIdentity(), toBt(self->centerOfMass() * scale));
 }
 
 Vec3 RigidBody::impactVelocity(const Vec3& worldPoint) const {
@@ -54,7 +55,8 @@ void RigidBody::rebuild() {
       mb.shapeDirty = false;
     }
     if (!mb.shape.shape) continue;
-    const btTransform child = btTransform(btQuaternion::getIdentity(), toBt(m->center() * scale - com)) * mb.shape.offset;
+    const btTransform child =
+        btTransform(btQuaternion::getIdentity(), toBt(m->center() * scale - com)) * mb.shape.offset;
     compound.addChildShape(child, mb.shape.shape.get());
     built.push_back(m);
     allTriggers = allTriggers && m->isTrigger();
@@ -70,8 +72,9 @@ void RigidBody::rebuild() {
 void RigidBody::applyMass() {
   const bool kinematic = self->isKinematic();
   owner.dynamic = !kinematic;
-  int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                            btCollisionObject::CF_STATIC_OBJECT);
+  int flags = body->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                btCollisionObject::CF_STATIC_OBJECT);
   if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (owner.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   body->setCollisionFlags(flags);
@@ -120,8 +123,9 @@ void Rigidbody::onDisable() {
 
 void Rigidbody::setMass(float mass) {
   if (!(mass > 0)) {
-    log::warningOnce("physics.mass." + object().name(),
-                     fmt::format("rigid body on '{}': mass {} is not positive, using 1 kg", object().name(), mass));
+    log::warningOnce(
+        "physics.mass." + object().name(),
+        fmt::format("rigid body on '{}': mass {} is not positive, using 1 kg", object().name(), mass));
     mass = 1;
   }
   mass_ = mass;

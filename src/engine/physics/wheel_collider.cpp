@@ -21,7 +21,8 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   WheelRay(const btVector3& from, const btVector3& to, const Rigidbody& vehicle, const Physics& physics)
       : ClosestRayResultCallback(from, to), vehicle(vehicle), physics(physics) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const Owner*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    const auto* o =
+        static_cast<const Owner*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
     if (!o || o->noContact || o->trigger) return false;
     if (!physics.layersCollide(vehicle.object().layer(), o->layer)) return false;
     const SceneObject* obj = o->object();
@@ -157,8 +158,9 @@ void WheelCollider::setSuspensionDistance(float d) { suspension_ = d < 0 ? 0 : d
 void WheelCollider::onEnable() {
   body_ = object().getComponentInParent<Rigidbody>();
   if (!body_) {
-    log::warningOnce("physics.wheel.body." + object().name(),
-                     fmt::format("wheel on '{}' has no rigid body above it: it does nothing", object().name()));
+    log::warningOnce(
+        "physics.wheel.body." + object().name(),
+        fmt::format("wheel on '{}' has no rigid body above it: it does nothing", object().name()));
     return;
   }
   auto& list = body_->body()->wheels;

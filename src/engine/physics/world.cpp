@@ -52,7 +52,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
   if (wa->noContact || wb->noContact) return false;
   if (wa->kind == Kind::Body && wa->rigid == wb->rigid && wb->kind == Kind::Body) return false;
   if (!physics->layersCollide(wa->layer, wb->layer)) return false;
-  const bool movingA = wa->kind != Kind::Scenery || wa->moving, movingB = wb->kind != Kind::Scenery || wb->moving;
+  const bool movingA = wa->kind != Kind::Scenery || wa->moving,
+             movingB = wb->kind != Kind::Scenery || wb->moving;
   if (!movingA && !movingB) return false;
   // Only pairs that can raise an event or push a body are worth a contact test.
   return wa->trigger || wb->trigger || wa->dynamic || wb->dynamic;
@@ -243,7 +244,7 @@ void World::syncCollider(ColliderBody& b) {
   b.object.setUserPointer(&b.owner);
   b.object.setCollisionShape(b.shape.shape.get());
   int flags = b.owner.kind == Kind::Controller || b.owner.moving ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                               : btCollisionObject::CF_STATIC_OBJECT;
+                                                                 : btCollisionObject::CF_STATIC_OBJECT;
   if (b.owner.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   b.object.setCollisionFlags(flags);
   const btTransform frame = b.worldFrame();
@@ -342,7 +343,8 @@ void World::step(float dt) {
 
 void World::deliverTo(Collider& c, const char* what, const std::function<void(Component&)>& call) {
   deliver(c.object(), what, call);
-  if (Rigidbody* r = c.attachedRigidbody(); r && &r->object() != &c.object()) deliver(r->object(), what, call);
+  if (Rigidbody* r = c.attachedRigidbody(); r && &r->object() != &c.object())
+    deliver(r->object(), what, call);
 }
 
 void World::deliver(SceneObject& obj, const char* what, const std::function<void(Component&)>& call) {
@@ -385,7 +387,8 @@ void World::raiseEvents() {
     now.push_back(p);
   }
   std::sort(now.begin(), now.end());
-  now.erase(std::unique(now.begin(), now.end(), [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
+  now.erase(std::unique(now.begin(), now.end(),
+                        [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
             now.end());
 
   std::vector<Pair> entered, stayed, exited;

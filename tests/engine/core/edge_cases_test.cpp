@@ -537,7 +537,6 @@ TEST_F(EdgeCaseTest, AThrowingServiceHookDoesNotStopTheFrame) {
   EXPECT_TRUE(logs().contains("bad input table"));
 }
 
-
 // A message handler that destroys its object outside a frame: the other handlers still run.
 class Killer : public Component {
  public:

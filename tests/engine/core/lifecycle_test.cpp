@@ -48,7 +48,8 @@ TEST_F(LifecycleTest, CallbacksComeInTheFixedOrder) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"first frame", [](auto&, auto&, auto&) {},
+      {"first frame",
+       [](auto&, auto&, auto&) {},
        {"a:create", "a:enable", "a:start", "a:physics", "a:frame", "a:late", "a:overlay"}},
       {"disabled before the frame: no start until enabled",
        [](auto&, auto&, Recorder& r) { r.setEnabled(false); },
@@ -61,7 +62,8 @@ TEST_F(LifecycleTest, CallbacksComeInTheFixedOrder) {
        {"a:create", "a:enable", "a:disable", "a:destroy"}},
       {"destroyed inside a frame: the frame finishes first",
        [](engine::Engine& e, SceneObject& o, Recorder& r) {
-         r.invoke("kill", [&e, &o] { e.destroy(o); }, 0);
+         r.invoke(
+             "kill", [&e, &o] { e.destroy(o); }, 0);
        },
        {"a:create", "a:enable", "a:start", "a:physics", "a:frame", "a:late", "a:overlay", "a:disable",
         "a:destroy"}},
@@ -141,7 +143,8 @@ TEST_F(LifecycleTest, DestroyedTargetsReadEmptyAfterTheFrame) {
   engine::Ref<Recorder> compRef(&rc);
   step(1);
 
-  parent.addComponent<Recorder>("p").invoke("kill", [&] { eng().destroy(parent); }, 0);
+  parent.addComponent<Recorder>("p").invoke(
+      "kill", [&] { eng().destroy(parent); }, 0);
   step(1);
   EXPECT_TRUE(parentRef.empty());
   EXPECT_TRUE(childRef.empty());

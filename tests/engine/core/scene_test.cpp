@@ -18,7 +18,8 @@ class SceneTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Marker::destroyed = 0;
-    eng().registerScene("Menu", 0, [](engine::Engine& e) { e.createObject("MenuRoot").addComponent<Marker>(); });
+    eng().registerScene("Menu", 0,
+                        [](engine::Engine& e) { e.createObject("MenuRoot").addComponent<Marker>(); });
     eng().registerScene("Hunt", 1, [](engine::Engine& e) {
       SceneObject& root = e.createObject("HuntRoot");
       e.createObject("Stand", &root.transform()).addComponent<Marker>();
@@ -97,7 +98,8 @@ TEST_F(SceneTest, TemplatesBuildAHierarchyAtAPose) {
   });
   SceneObject& parent = eng().createObject("Herd");
   parent.transform().setPosition({10, 0, 0});
-  SceneObject* deer = eng().instantiate("Deer", {1, 0, 0}, engine::quatFromEuler({0, 90, 0}), &parent.transform());
+  SceneObject* deer =
+      eng().instantiate("Deer", {1, 0, 0}, engine::quatFromEuler({0, 90, 0}), &parent.transform());
   ASSERT_NE(deer, nullptr);
   EXPECT_EQ(deer->transform().parent(), &parent.transform());
   const engine::Vec3 head = deer->transform().find("Head")->position();

@@ -78,9 +78,12 @@ TEST_F(TimeTest, TimersFollowGameOrRealTime) {
     eng().time().setScale(c.scale);
     Host& h = eng().createObject("h").addComponent<Host>();
     int gameAt = -1, realAt = -1, repeats = 0, frame = 0;
-    h.invoke("Game", [&] { gameAt = frame; }, 0.5f, TimeMode::Game);
-    h.invoke("Real", [&] { realAt = frame; }, 0.5f, TimeMode::Real);
-    h.invokeRepeating("Tick", [&] { ++repeats; }, 0.25f, 0.25f);
+    h.invoke(
+        "Game", [&] { gameAt = frame; }, 0.5f, TimeMode::Game);
+    h.invoke(
+        "Real", [&] { realAt = frame; }, 0.5f, TimeMode::Real);
+    h.invokeRepeating(
+        "Tick", [&] { ++repeats; }, 0.25f, 0.25f);
     for (frame = 1; frame <= 120; ++frame) step(1);
     EXPECT_EQ(gameAt, c.gameFiresAfter);
     EXPECT_EQ(realAt, c.realFiresAfter);
@@ -91,8 +94,10 @@ TEST_F(TimeTest, TimersFollowGameOrRealTime) {
 TEST_F(TimeTest, TimersRunWhileDisabledAndStopWhenDestroyedOrCancelled) {
   Host& h = eng().createObject("h").addComponent<Host>();
   int a = 0, b = 0;
-  h.invokeRepeating("A", [&] { ++a; }, 0.1f, 0.1f);
-  h.invoke("B", [&] { ++b; }, 0.1f);
+  h.invokeRepeating(
+      "A", [&] { ++a; }, 0.1f, 0.1f);
+  h.invoke(
+      "B", [&] { ++b; }, 0.1f);
   EXPECT_TRUE(h.isInvoking("A"));
   EXPECT_TRUE(h.isInvoking());
   h.setEnabled(false);
@@ -106,7 +111,8 @@ TEST_F(TimeTest, TimersRunWhileDisabledAndStopWhenDestroyedOrCancelled) {
   stepSeconds(0.3f);
   EXPECT_EQ(a, 5);
 
-  h.invokeRepeating("A", [&] { ++a; }, 0, 0.1f);
+  h.invokeRepeating(
+      "A", [&] { ++a; }, 0, 0.1f);
   eng().destroy(h.object());
   stepSeconds(0.3f);
   EXPECT_EQ(a, 5);

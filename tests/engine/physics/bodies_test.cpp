@@ -40,8 +40,10 @@ TEST_F(BodyTest, ForceModesChangeVelocityAsDocumented) {
     bool everyStep;
     float expected;  // x velocity after one second, mass 2, push of 2
   };
-  const Case cases[] = {{ForceMode::Force, true, 1}, {ForceMode::Acceleration, true, 2},
-                        {ForceMode::Impulse, false, 1}, {ForceMode::VelocityChange, false, 2}};
+  const Case cases[] = {{ForceMode::Force, true, 1},
+                        {ForceMode::Acceleration, true, 2},
+                        {ForceMode::Impulse, false, 1},
+                        {ForceMode::VelocityChange, false, 2}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
@@ -176,7 +178,8 @@ class VehicleTest : public PhysicsTest {
     body = &car->addComponent<Rigidbody>();
     body->setMass(1000);
     body->setCenterOfMass(Vec3(0, -0.2f, 0));
-    const Vec3 mounts[4] = {{-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f}, {0.9f, -0.3f, -1.4f}};
+    const Vec3 mounts[4] = {
+        {-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f}, {0.9f, -0.3f, -1.4f}};
     for (int i = 0; i < 4; ++i) {
       engine::SceneObject& w = eng().createObject("Wheel" + std::to_string(i), &car->transform());
       w.transform().setLocalPosition(mounts[i]);

@@ -227,9 +227,7 @@ TEST_F(ControllerTest, ControllersBlockEachOtherAndMoveInPhysicsSteps) {
   CharacterController& a = controller("A", Vec3(0));
   CharacterController& b = controller("B", Vec3(2, 0, 0));
   struct Walk : engine::Component {
-    void onPhysicsStep() override {
-      getThis().move(Vec3(2, -9.8f, 0) * engine().time().delta());
-    }
+    void onPhysicsStep() override { getThis().move(Vec3(2, -9.8f, 0) * engine().time().delta()); }
     CharacterController& getThis() { return *object().getComponent<CharacterController>(); }
   };
   a.object().addComponent<Walk>();

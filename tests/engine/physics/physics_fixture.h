@@ -43,7 +43,8 @@ class PhysicsTest : public testsupport::EngineTest {
   }
   engine::Physics& physics() { return eng().service<engine::Physics>(); }
 
-  engine::SceneObject& box(const std::string& name, Vec3 pos, Vec3 size, bool trigger = false, int layer = 0) {
+  engine::SceneObject& box(const std::string& name, Vec3 pos, Vec3 size, bool trigger = false,
+                           int layer = 0) {
     engine::SceneObject& o = eng().createObject(name);
     o.setLayer(layer);
     o.transform().setPosition(pos);
@@ -53,7 +54,9 @@ class PhysicsTest : public testsupport::EngineTest {
     return o;
   }
   // A flat floor with its top at y = 0.
-  engine::SceneObject& floor(float half = 50) { return box("Floor", Vec3(0, -0.5f, 0), Vec3(2 * half, 1, 2 * half)); }
+  engine::SceneObject& floor(float half = 50) {
+    return box("Floor", Vec3(0, -0.5f, 0), Vec3(2 * half, 1, 2 * half));
+  }
 
   engine::CharacterController& controller(const std::string& name, Vec3 feet, float radius = 0.4f,
                                           float height = 1.8f) {

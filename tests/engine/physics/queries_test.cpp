@@ -37,15 +37,36 @@ TEST_F(QueryTest, RaysFollowMaskAndTriggerChoice) {
   const unsigned animals = physics().layerMask("Animals");
   const unsigned zone = physics().layerMask("Zone");
   const Case cases[] = {
-      {"everything, triggers count", engine::kAllLayers, QueryTriggers::Collide, INFINITY, "Zone", 3.5f,
+      {"everything, triggers count",
+       engine::kAllLayers,
+       QueryTriggers::Collide,
+       INFINITY,
+       "Zone",
+       3.5f,
        {"Zone", "Wall", "Animal"}},
-      {"everything, triggers ignored", engine::kAllLayers, QueryTriggers::Ignore, INFINITY, "Wall", 5.5f,
+      {"everything, triggers ignored",
+       engine::kAllLayers,
+       QueryTriggers::Ignore,
+       INFINITY,
+       "Wall",
+       5.5f,
        {"Wall", "Animal"}},
       {"animals only", animals, QueryTriggers::Collide, INFINITY, "Animal", 7.5f, {"Animal"}},
-      {"animals and zone", animals | zone, QueryTriggers::Collide, INFINITY, "Zone", 3.5f, {"Zone", "Animal"}},
+      {"animals and zone",
+       animals | zone,
+       QueryTriggers::Collide,
+       INFINITY,
+       "Zone",
+       3.5f,
+       {"Zone", "Animal"}},
       {"short ray", engine::kAllLayers, QueryTriggers::Ignore, 5.0f, nullptr, 0, {}},
-      {"ignore-raycast layer asked for", 1u << engine::kIgnoreRaycastLayer, QueryTriggers::Collide, INFINITY,
-       nullptr, 0, {}},
+      {"ignore-raycast layer asked for",
+       1u << engine::kIgnoreRaycastLayer,
+       QueryTriggers::Collide,
+       INFINITY,
+       nullptr,
+       0,
+       {}},
       {"no layers", 0, QueryTriggers::Collide, INFINITY, nullptr, 0, {}},
   };
   for (const Case& c : cases) {
@@ -71,17 +92,20 @@ TEST_F(QueryTest, RaysSeeTransformsMovedAndCollidersSwitchedOff) {
   wall->transform().setPosition(Vec3(10, 0, 6));  // out of the way
   physics().syncTransforms();
   RayHit hit;
-  ASSERT_TRUE(physics().raycast(Vec3(0), Vec3(0, 0, 1), hit, INFINITY, engine::kAllLayers, QueryTriggers::Ignore));
+  ASSERT_TRUE(
+      physics().raycast(Vec3(0), Vec3(0, 0, 1), hit, INFINITY, engine::kAllLayers, QueryTriggers::Ignore));
   EXPECT_EQ(hit.object()->name(), "Animal");
 
   eng().find("Animal")->getComponent<engine::BoxCollider>()->setEnabled(false);
-  EXPECT_FALSE(physics().raycast(Vec3(0), Vec3(0, 0, 1), hit, INFINITY, engine::kAllLayers, QueryTriggers::Ignore));
+  EXPECT_FALSE(
+      physics().raycast(Vec3(0), Vec3(0, 0, 1), hit, INFINITY, engine::kAllLayers, QueryTriggers::Ignore));
 
   // Scaled: a box of size 1 scaled 4 times reaches from z = 6 - 2.
   wall->transform().setPosition(Vec3(0, 0, 6));
   wall->transform().setLocalScale(Vec3(4));
   step();
-  ASSERT_TRUE(physics().raycast(Vec3(0), Vec3(0, 0, 1), hit, INFINITY, engine::kAllLayers, QueryTriggers::Ignore));
+  ASSERT_TRUE(
+      physics().raycast(Vec3(0), Vec3(0, 0, 1), hit, INFINITY, engine::kAllLayers, QueryTriggers::Ignore));
   EXPECT_NEAR(hit.distance, 4.0f, 1e-3);
 }
 
@@ -242,7 +266,8 @@ TEST_F(QueryTest, WalkableGeometryHoldsMarkedShapesOutwardWound) {
   int up = 0;
   float top = -100;
   for (size_t i = 0; i < g.indices.size(); i += 3) {
-    const Vec3 a = g.vertices[g.indices[i]], b = g.vertices[g.indices[i + 1]], c = g.vertices[g.indices[i + 2]];
+    const Vec3 a = g.vertices[g.indices[i]], b = g.vertices[g.indices[i + 1]],
+               c = g.vertices[g.indices[i + 2]];
     const Vec3 n = glm::cross(b - a, c - a);
     if (n.y > 0) {
       ++up;

@@ -55,8 +55,7 @@ TEST_F(TriggerTest, SwitchingOffEitherSideEndsThePair) {
       {"zone's collider disabled",
        [this] { eng().find("Zone")->getComponent<engine::BoxCollider>()->setEnabled(false); },
        [this] { eng().find("Zone")->getComponent<engine::BoxCollider>()->setEnabled(true); }},
-      {"mover deactivated", [this] { mover->setActive(false); },
-       [this] { mover->setActive(true); }},
+      {"mover deactivated", [this] { mover->setActive(false); }, [this] { mover->setActive(true); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,7 +101,8 @@ TEST_F(TriggerTest, SwitchingTriggerAndSolidWhileTouchingEndsOneKindAndStartsThe
   step(2);
   teleport(Vec3(10, 0, 0));
   step();
-  EXPECT_EQ(zoneLog->events, (Events{"enter Mover", "exit Mover", "collide Mover", "enter Mover", "exit Mover"}));
+  EXPECT_EQ(zoneLog->events,
+            (Events{"enter Mover", "exit Mover", "collide Mover", "enter Mover", "exit Mover"}));
 }
 
 TEST_F(TriggerTest, FallingBodyEntersZoneAndHitsFloor) {
@@ -147,7 +147,8 @@ TEST_F(TriggerTest, ChildColliderOfABodyRaisesEventsOnBothObjects) {
   shell.addComponent<engine::BoxCollider>().setSize(Vec3(1));
   auto& shellLog = shell.addComponent<Recorder>();
   step();
-  EXPECT_EQ(shell.getComponent<engine::BoxCollider>()->attachedRigidbody(), car.getComponent<engine::Rigidbody>());
+  EXPECT_EQ(shell.getComponent<engine::BoxCollider>()->attachedRigidbody(),
+            car.getComponent<engine::Rigidbody>());
   car.transform().setPosition(Vec3(0));
   step(2);
   car.transform().setPosition(Vec3(0, 0, 10));
