@@ -53,29 +53,28 @@ void SO_Weapons::GetWeaponSpecs(int weaponId, int& damageIndex, int& curDamage, 
       w.ClsWeaponSpecIndexes ? *w.ClsWeaponSpecIndexes : SO_Weapon::ClassWeaponSpecIndexes{};
   const auto& up = w.WeaponUpgrades;
   const auto& topUp = top.WeaponUpgrades;
-  auto last = [](const auto& table, const char* what) -> const auto& {
-    return engine::at(table, static_cast<long long>(table.size()) - 1, what);
+  // One track: this rifle's current and last step, and the top rifle's last step.
+  auto track = [](const auto& mine, const auto& topTable, int index, const char* what, auto& cur, auto& max,
+                  auto& total) {
+    auto last = [what](const auto& table) -> const auto& {
+      return engine::at(table, static_cast<long long>(table.size()) - 1, what);
+    };
+    cur = engine::at(mine, index, what).Value;
+    max = last(mine).Value;
+    total = last(topTable).Value;
   };
 
   damageIndex = idx.DamageIndex;
-  curDamage = engine::at(up.DamageUpgrades, damageIndex, "DamageUpgrades").Value;
-  maxDamage = last(up.DamageUpgrades, "DamageUpgrades").Value;
-  totalDamage = last(topUp.DamageUpgrades, "DamageUpgrades").Value;
-
+  track(up.DamageUpgrades, topUp.DamageUpgrades, damageIndex, "DamageUpgrades", curDamage, maxDamage,
+        totalDamage);
   stabilityIndex = idx.StabilityIndex;
-  curStability = engine::at(up.StabilityUpgrades, stabilityIndex, "StabilityUpgrades").Value;
-  maxStability = last(up.StabilityUpgrades, "StabilityUpgrades").Value;
-  totalStability = last(topUp.StabilityUpgrades, "StabilityUpgrades").Value;
-
+  track(up.StabilityUpgrades, topUp.StabilityUpgrades, stabilityIndex, "StabilityUpgrades", curStability,
+        maxStability, totalStability);
   magazineIndex = idx.MagazineIndex;
-  curMagazine = engine::at(up.MagazineUpgrades, magazineIndex, "MagazineUpgrades").Value;
-  maxMagazine = last(up.MagazineUpgrades, "MagazineUpgrades").Value;
-  totalMagazine = last(topUp.MagazineUpgrades, "MagazineUpgrades").Value;
-
+  track(up.MagazineUpgrades, topUp.MagazineUpgrades, magazineIndex, "MagazineUpgrades", curMagazine,
+        maxMagazine, totalMagazine);
   scopeIndex = idx.ScopeIndex;
-  curScope = engine::at(up.ScopeUpgrades, scopeIndex, "ScopeUpgrades").Value;
-  maxScope = last(up.ScopeUpgrades, "ScopeUpgrades").Value;
-  totalScope = last(topUp.ScopeUpgrades, "ScopeUpgrades").Value;
+  track(up.ScopeUpgrades, topUp.ScopeUpgrades, scopeIndex, "ScopeUpgrades", curScope, maxScope, totalScope);
 }
 
 int SO_Weapons::GetCurrentDamage(int weaponId) {

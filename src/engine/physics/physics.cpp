@@ -21,21 +21,31 @@ const Owner* ownerOf(const btCollisionObject* o) { return static_cast<const Owne
 
 int partOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : 0; }
 
+// What the broadphase offers a ray: kExact (a box, sphere or capsule, tested here: `t`, `n`), kBullet
+// (another shape: Bullet's own ray test) or kSkip (another layer, a refused trigger, or a miss).
+enum class RayOffer { kSkip, kExact, kBullet };
+RayOffer offerRay(const btBroadphaseProxy* proxy, unsigned mask, QueryTriggers triggers,
+                  const btVector3& from, const btVector3& to, const Owner*& owner, float& t, btVector3& n) {
+  auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  owner = ownerOf(obj);
+  if (!owner || !physics_detail::layerAccepts(*owner, mask, triggers)) return RayOffer::kSkip;
+  const int r = physics_detail::rayPrimitive(*obj, from, to, t, n);
+  return r < 0 ? RayOffer::kBullet : r > 0 ? RayOffer::kExact : RayOffer::kSkip;
+}
+
 // Boxes, spheres and capsules are tested exactly while the broadphase offers them (and then
 // skipped by Bullet); other shapes go through Bullet's own ray test.
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   ClosestRay(const btVector3& from, const btVector3& to, unsigned mask, QueryTriggers q)
       : ClosestRayResultCallback(from, to), mask(mask), triggers(q) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const Owner* o = ownerOf(obj);
-    if (!o || !physics_detail::layerAccepts(*o, mask, triggers)) return false;
+    const Owner* o;
     float t;
     btVector3 n;
-    const int r = physics_detail::rayPrimitive(*obj, m_rayFromWorld, m_rayToWorld, t, n);
-    if (r < 0) return true;
-    if (r > 0 && t < own.fraction) own = {t, n, obj};
-    return false;
+    const RayOffer offer = offerRay(proxy, mask, triggers, m_rayFromWorld, m_rayToWorld, o, t, n);
+    if (offer == RayOffer::kExact && t < own.fraction)
+      own = {t, n, static_cast<const btCollisionObject*>(proxy->m_clientObject)};
+    return offer == RayOffer::kBullet;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     part = partOf(r.m_localShapeInfo);
@@ -65,15 +75,12 @@ struct AllRays : btCollisionWorld::RayResultCallback {
   AllRays(const btVector3& from, const btVector3& to, unsigned mask, QueryTriggers q)
       : from(from), to(to), mask(mask), triggers(q) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const Owner* o = ownerOf(obj);
-    if (!o || !physics_detail::layerAccepts(*o, mask, triggers)) return false;
+    const Owner* o;
     float t;
     btVector3 n;
-    const int r = physics_detail::rayPrimitive(*obj, from, to, t, n);
-    if (r < 0) return true;
-    if (r > 0) add(o->colliderAt(0), t, n);
-    return false;
+    const RayOffer offer = offerRay(proxy, mask, triggers, from, to, o, t, n);
+    if (offer == RayOffer::kExact) add(o->colliderAt(0), t, n);
+    return offer == RayOffer::kBullet;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     m_collisionObject = r.m_collisionObject;
