@@ -78,7 +78,10 @@ TEST_F(AssetTest, ReadingOverwritesOnlyTheNamedFields) {
   EXPECT_TRUE(logs().contains("field 'Count' is not a whole number"));
   EXPECT_FALSE(t.fromJson("[1, 2]"));
   EXPECT_FALSE(t.fromJson("{broken"));
-  EXPECT_FALSE(t.fromJson(R"({"Count": 99999999999})") && t.Count == static_cast<int>(99999999999LL));
+  // A whole number past the field's range is refused, not wrapped.
+  EXPECT_TRUE(t.fromJson(R"({"Count": 99999999999})"));
+  EXPECT_EQ(t.Count, 7);
+  EXPECT_TRUE(logs().contains("field 'Count' is not a whole number in range"));
 }
 
 TEST_F(AssetTest, LoadsByNameFromJsonFilesWithReferences) {
