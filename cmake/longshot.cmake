@@ -32,5 +32,7 @@ function(longshot_test area)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${LONGSHOT_WARNINGS})
   target_link_libraries(${target} PRIVATE test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} PROPERTIES LABELS ${area} DISCOVERY_TIMEOUT 60)
+  # A case that calls GTEST_SKIP (no display for a window test) is reported as skipped, not passed.
+  gtest_discover_tests(${target} PROPERTIES LABELS ${area} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+                       DISCOVERY_TIMEOUT 60)
 endfunction()

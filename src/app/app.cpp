@@ -5,14 +5,17 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <ostream>
 #include <thread>
 
 #include "app/dump_data.h"
+#include "app/window_run.h"
 #include "content/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
+#include "engine/window/window.h"
 
 namespace app {
 namespace {
@@ -34,6 +37,15 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
   cli.add_option("--scene", o.scene,
                  "Start in this scene (name or build index) instead of the start-up scene");
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file before quitting");
+  cli.add_option_function<std::string>(
+         "--window",
+         [&o](const std::string& v) {
+           if (!parseWindowSize(v, o.windowWidth, o.windowHeight))
+             throw CLI::ValidationError("--window", "expects WIDTHxHEIGHT, each 1 to 16384: " + v);
+         },
+         "Window size in screen units, WIDTHxHEIGHT (default 1280x720)")
+      ->type_name("WxH");
+  cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
   cli.add_flag(
       "--dump-data", o.dumpData,
       "Print every stored preference, save entry and saved file of the data folder as JSON, then exit");
@@ -57,10 +69,9 @@ int run(const Options& o, std::ostream& out) {
   engine::Engine engine(o.seed);
   if (!o.dataDir.empty()) engine.setDataFolder(o.dataDir);
   if (o.dumpData) return runDumpData(engine.dataFolder(), out);
+  engine::Window* window = nullptr;
+  if (!o.headless && !(window = openGameWindow(engine, o, std::cerr))) return 1;
   content::registerContent(engine);
-
-  if (!o.headless)
-    engine::log::warning("the game window is not available in this build yet; running headless");
 
   engine.loadScene(0);
   if (!o.scene.empty()) {
@@ -73,8 +84,10 @@ int run(const Options& o, std::ostream& out) {
   const bool paced = o.frames < 0;  // an open-ended run keeps real time
   auto next = std::chrono::steady_clock::now();
   for (long long f = 0; o.frames < 0 || f < o.frames; ++f) {
+    if (window) window->pumpEvents();
     if (g_stop || engine.quitRequested()) break;
     engine.stepFrame(kFrameTime);
+    if (window) window->present();
     if (paced) {
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);

@@ -16,6 +16,9 @@ struct Options {
   std::string scene;
   std::string screenshot;
   bool dumpData = false;
+  int windowWidth = 1280;  // --window WxH
+  int windowHeight = 720;
+  bool fullscreen = false;
 };
 
 // Parses the command line. Returns -1 when the program should go on, else the exit code to leave

@@ -1,0 +1,114 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/render/gl/gl_target.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+
+struct GlRenderer::Impl {
+  gl::Target frame;  // what the window shows and captures read, at the screen size
+};
+
+namespace {
+
+// A camera's rectangle in whole pixels of a target of `w` x `h`.
+struct PixelBox {
+  int x, y, w, h;
+};
+
+PixelBox cameraBox(const Camera& cam, int w, int h) {
+  Vec4 v = cam.viewport();
+  int x0 = static_cast<int>(std::lround(v.x * w)), y0 = static_cast<int>(std::lround(v.y * h));
+  int x1 = static_cast<int>(std::lround((v.x + v.z) * w)), y1 = static_cast<int>(std::lround((v.y + v.w) * h));
+  x0 = std::clamp(x0, 0, w), x1 = std::clamp(x1, 0, w), y0 = std::clamp(y0, 0, h), y1 = std::clamp(y1, 0, h);
+  return {x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
+}
+
+void clearCamera(const Camera& cam, const RenderSettings& settings) {
+  GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+  Vec4 c(0);
+  switch (cam.clearMode()) {
+    case ClearMode::SolidColor: c = cam.backgroundColor(), bits |= GL_COLOR_BUFFER_BIT; break;
+    case ClearMode::Sky: c = settings.skyColorAt(0), bits |= GL_COLOR_BUFFER_BIT; break;
+    case ClearMode::DepthOnly: break;
+    case ClearMode::Nothing: bits = 0; break;
+  }
+  if (!bits) return;
+  glClearColor(c.x, c.y, c.z, 1);
+  glClear(bits);
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>()), engine_(&engine) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::drawFrame(const std::vector<CameraPass>& passes) {
+  if (!drawing_) return;
+  stats_ = {};
+  const Screen& screen = engine_->service<Screen>();
+  const RenderSettings& settings = engine_->service<RenderSettings>();
+  gl::Target& frame = impl_->frame;
+  frame.ensure(screen.width(), screen.height(), gl::Target::Depth::Buffer);
+  frame.bind();
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  for (const CameraPass& pass : passes) {
+    Camera* cam = pass.camera.get();
+    if (!cam) continue;
+    PixelBox box = cameraBox(*cam, frame.width(), frame.height());
+    glViewport(box.x, box.y, box.w, box.h);
+    glScissor(box.x, box.y, box.w, box.h);
+    clearCamera(*cam, settings);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  frameReady_ = true;
+}
+
+void GlRenderer::drawInterface() {
+  if (!drawing_ || !frameReady_) return;
+  impl_->frame.bind();
+}
+
+void GlRenderer::copyToWindow(int width, int height) {
+  const gl::Target& frame = impl_->frame;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, frame.width(), frame.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    frame.width() == width && frame.height() == height ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  frameReady_ = false;
+}
+
+bool GlRenderer::readFrame(FrameImage& out) {
+  const gl::Target& frame = impl_->frame;
+  if (!frame.framebuffer()) return false;
+  const int w = frame.width(), h = frame.height();
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  out.width = w;
+  out.height = h;
+  out.rgb.resize(static_cast<std::size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;  // GL rows start at the bottom
+    std::uint8_t* dst = out.rgb.data() + static_cast<std::size_t>(y) * w * 3;
+    for (int x = 0; x < w; ++x) std::copy(src + x * 4, src + x * 4 + 3, dst + x * 3);
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Off-screen render targets: a colour texture with an optional depth attachment, resized on
+// demand. Private to the GL backend.
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+
+class Target {
+ public:
+  enum class Depth { None, Buffer, Texture };
+  Target() = default;
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+  ~Target() { release(); }
+
+  // (Re)creates the attachments when the size or layout differs; sides at least 1. A depth
+  // texture (for shadow maps) is sampled with comparison; `colorFormat` 0 means no colour.
+  void ensure(int width, int height, Depth depth, GLenum colorFormat = GL_RGBA8);
+  void release();
+  void bind() const;
+
+  GLuint framebuffer() const { return fbo_; }
+  GLuint color() const { return color_; }
+  GLuint depthTexture() const { return depth_ == Depth::Texture ? depthId_ : 0; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  GLuint fbo_ = 0;
+  GLuint color_ = 0;
+  GLuint depthId_ = 0;
+  Depth depth_ = Depth::None;
+  GLenum colorFormat_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace engine::gl
