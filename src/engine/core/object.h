@@ -108,6 +108,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
   bool destroyed() const { return destroyPending_; }
   std::weak_ptr<SceneObject> weakSelf() { return weak_from_this(); }
+  // Creation order: unique within the engine, larger for later objects (event lists sort by it).
+  unsigned long long serial() const { return serial_; }
 
  private:
   friend class Engine;
@@ -148,6 +150,8 @@ class Component : public std::enable_shared_from_this<Component> {
   void setEnabled(bool enabled);
   bool activeAndEnabled() const;
   bool destroyed() const { return destroyPending_; }
+  // Creation order: unique within the engine (shared with objects), larger for later components.
+  unsigned long long serial() const { return serial_; }
 
   // The class name used in log lines (demangled type name unless overridden).
   virtual std::string typeName() const;

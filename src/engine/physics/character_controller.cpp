@@ -262,6 +262,64 @@ struct CharacterController::Mover {
     }
     return blocked;
   }
+
+  // The horizontal part of a move from `start`: slides, and when something steep blocks the way
+  // (and the controller may step) tries again stepped up, keeping whichever gets further.
+  btVector3 walk(const btVector3& start, const btVector3& horizontal, bool mayStep) {
+    btVector3 flat = start;
+    const unsigned flagsBefore = flags;
+    const bool blocked = slide(flat, horizontal, true);
+    if (!blocked || !mayStep) return flat;
+    const unsigned flatFlags = flags;
+    flags = flagsBefore;
+    btVector3 stepped;
+    if (stepUp(start, horizontal, flat, stepped)) {
+      flags |= kCollidedBelow;
+      return stepped;
+    }
+    flags = flatFlags;
+    return flat;
+  }
+
+  // Rises by the step offset, slides, and settles back down into `out`. True when it lands on
+  // something one can stand on, within the step height of the feet, further along than `flat`.
+  bool stepUp(const btVector3& start, const btVector3& horizontal, const btVector3& flat, btVector3& out) {
+    btVector3 up = start;
+    sweep(up, btVector3(0, cc.stepOffset_, 0));
+    out = up;
+    slide(out, horizontal, true);
+    const float rise = up.y() - start.y();
+    const Result land = sweep(out, btVector3(0, -(rise + skin), 0));
+    const btVector3 dir = horizontal.normalized();
+    const float gainFlat = (flat - start).dot(dir), gainStep = (out - start).dot(dir);
+    const float feet = start.y() - cc.height_ * 0.5f - skin;
+    return land.hit && land.point.y() - feet <= cc.stepOffset_ + 1e-3f && walkable(land) &&
+           gainStep > gainFlat + 1e-4f;
+  }
+
+  // The vertical part: falls (sliding off slopes too steep to stand on) or rises.
+  void fall(btVector3& pos, float dy) {
+    if (dy < 0) {
+      slide(pos, btVector3(0, dy, 0), false);
+    } else if (dy > 0 && sweep(pos, btVector3(0, dy, 0)).hit) {
+      flags |= kCollidedAbove;
+    }
+  }
+
+  // Tells the controller's object what the move touched, in the order the colliders were created
+  // (the order the sweeps met them in depends on the broadphase).
+  void report(const Vec3& motion) {
+    std::stable_sort(hits.begin(), hits.end(), [](const ControllerHit& x, const ControllerHit& y) {
+      return x.collider->serial() < y.collider->serial();
+    });
+    const float len = glm::length(motion);
+    for (ControllerHit& h : hits) {
+      h.moveDirection = len > 0 ? motion / len : Vec3(0);
+      h.moveLength = len;
+      world.deliver(cc.object(), "onControllerHit", [&](Component& k) { k.onControllerHit(h); });
+      if (!cc.body()->world) break;  // a hook switched the controller off
+    }
+  }
 };
 
 CharacterController::CharacterController() = default;
@@ -325,44 +383,9 @@ unsigned CharacterController::move(const Vec3& motion) {
           kCollidedNone,
           {}};
   const btVector3 start = b.object.getWorldTransform().getOrigin();
-  btVector3 pos = start;
-  const btVector3 horizontal(motion.x, 0, motion.z);
-  const bool wasGrounded = grounded_;
-
-  // Horizontal: slide, and when something steep blocks the way try again stepped up.
-  btVector3 flat = pos;
-  const unsigned flagsBefore = m.flags;
-  const bool blocked = m.slide(flat, horizontal, true);
-  pos = flat;
-  if (blocked && stepOffset_ > 0 && wasGrounded && motion.y <= 0) {
-    const unsigned flatFlags = m.flags;
-    m.flags = flagsBefore;
-    btVector3 up = start;
-    m.sweep(up, btVector3(0, stepOffset_, 0));
-    btVector3 stepped = up;
-    m.slide(stepped, horizontal, true);
-    const float rise = up.y() - start.y();
-    const Mover::Result land = m.sweep(stepped, btVector3(0, -(rise + skinWidth_), 0));
-    const btVector3 dir = horizontal.normalized();
-    const float gainFlat = (flat - start).dot(dir), gainStep = (stepped - start).dot(dir);
-    // The ledge must be within the step height of the feet, and something one can stand on.
-    const float feet = start.y() - height_ * 0.5f - skinWidth_;
-    if (land.hit && land.point.y() - feet <= stepOffset_ + 1e-3f && m.walkable(land) &&
-        gainStep > gainFlat + 1e-4f) {
-      pos = stepped;
-      m.flags |= kCollidedBelow;
-    } else {
-      m.flags = flatFlags;
-    }
-  }
-
-  // Vertical: fall (sliding off slopes too steep to stand on) or rise.
-  if (motion.y < 0) {
-    m.slide(pos, btVector3(0, motion.y, 0), false);
-  } else if (motion.y > 0) {
-    const Mover::Result r = m.sweep(pos, btVector3(0, motion.y, 0));
-    if (r.hit) m.flags |= kCollidedAbove;
-  }
+  const bool mayStep = stepOffset_ > 0 && grounded_ && motion.y <= 0;
+  btVector3 pos = m.walk(start, btVector3(motion.x, 0, motion.z), mayStep);
+  m.fall(pos, motion.y);
 
   flags_ = m.flags;
   grounded_ = (flags_ & kCollidedBelow) != 0;
@@ -374,13 +397,7 @@ unsigned CharacterController::move(const Vec3& motion) {
   const float dt = engine().time().delta();
   velocity_ = dt > 0 ? moved / dt : Vec3(0);
 
-  const float len = glm::length(motion);
-  for (ControllerHit& h : m.hits) {
-    h.moveDirection = len > 0 ? motion / len : Vec3(0);
-    h.moveLength = len;
-    w.deliver(object(), "onControllerHit", [&](Component& k) { k.onControllerHit(h); });
-    if (!body()->world) break;  // a hook switched the controller off
-  }
+  m.report(motion);
   return flags_;
 }
 

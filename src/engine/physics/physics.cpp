@@ -263,8 +263,11 @@ std::vector<RayHit> Physics::raycastAll(const Vec3& origin, const Vec3& directio
     h.distance *= length;
     if (glm::length(h.normal) > 0) h.normal = glm::normalize(h.normal);
   }
-  std::sort(cb.hits.begin(), cb.hits.end(),
-            [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+  // Hits at the same distance (touching faces) come in creation order, not the broadphase's.
+  std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHit& a, const RayHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->serial() < b.collider->serial();
+  });
   return std::move(cb.hits);
 }
 

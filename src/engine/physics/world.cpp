@@ -357,7 +357,9 @@ void World::deliver(SceneObject& obj, const char* what, const std::function<void
   }
 }
 
-void World::raiseEvents() {
+void World::raiseEvents() { deliverChanges(diffPairs(collectPairs())); }
+
+std::vector<World::Pair> World::collectPairs() {
   std::vector<Pair> now;
   const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
@@ -379,76 +381,100 @@ void World::raiseEvents() {
     Collider* ca = oa->colliderAt(pt.m_index0);
     Collider* cb = ob->colliderAt(pt.m_index1);
     if (!ca || !cb || ca == cb) continue;
-    Pair p{ca, cb, trigger, false, toVec(pt.getPositionWorldOnB()), toVec(pt.m_normalWorldOnB)};
-    if (cb < ca) {
+    Pair p{ca,
+           cb,
+           ca->serial(),
+           cb->serial(),
+           trigger,
+           false,
+           toVec(pt.getPositionWorldOnB()),
+           toVec(pt.m_normalWorldOnB)};
+    if (p.serialB < p.serialA) {
       std::swap(p.a, p.b);
+      std::swap(p.serialA, p.serialB);
       p.normal = -p.normal;
     }
     now.push_back(p);
   }
-  std::sort(now.begin(), now.end());
-  now.erase(std::unique(now.begin(), now.end(),
-                        [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
+  // Stable: of the manifolds of one pair (compound bodies), the first found speaks for it.
+  std::stable_sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end(), [](const Pair& x, const Pair& y) { return x.samePair(y); }),
             now.end());
+  return now;
+}
 
-  std::vector<Pair> entered, stayed, exited;
+World::Changes World::diffPairs(std::vector<Pair> now) {
+  Changes out;
   size_t i = 0, j = 0;
   while (i < touching.size() || j < now.size()) {
     if (j == now.size() || (i < touching.size() && touching[i] < now[j])) {
-      if (touching[i].announced) exited.push_back(touching[i]);
+      if (touching[i].announced) out.exited.push_back(touching[i]);
       ++i;
     } else if (i == touching.size() || now[j] < touching[i]) {
-      entered.push_back(now[j++]);
+      out.entered.push_back(now[j++]);
     } else if (now[j].trigger != touching[i].trigger) {
       // A side switched between trigger and solid while touching: the old kind of contact ends
       // and the new one begins.
-      if (touching[i].announced) exited.push_back(touching[i]);
-      entered.push_back(now[j]);
+      if (touching[i].announced) out.exited.push_back(touching[i]);
+      out.entered.push_back(now[j]);
       ++i, ++j;
     } else {
       now[j].announced = touching[i].announced;
-      (now[j].announced ? stayed : entered).push_back(now[j]);
+      (now[j].announced ? out.stayed : out.entered).push_back(now[j]);
       ++i, ++j;
     }
   }
   touching = std::move(now);
+  return out;
+}
 
-  auto alive = [](Collider* c) { return c->body()->world != nullptr; };
-  auto find = [&](const Pair& p) -> Pair* {
-    auto it = std::lower_bound(touching.begin(), touching.end(), p);
-    return it != touching.end() && it->a == p.a && it->b == p.b ? &*it : nullptr;
-  };
-  for (const Pair& p : exited) {
+World::Pair* World::findTouching(const Pair& p) {
+  auto it = std::lower_bound(touching.begin(), touching.end(), p);
+  return it != touching.end() && it->samePair(p) ? &*it : nullptr;
+}
+
+namespace {
+bool alive(const Collider* c) { return c->body()->world != nullptr; }
+}  // namespace
+
+// Exits first, then entries, then stays; each side of a pair hears it while both are still in
+// the world (a callback may switch either off).
+void World::deliverChanges(const Changes& changes) {
+  for (const Pair& p : changes.exited) {
     if (!p.trigger) continue;
     if (alive(p.b)) deliverTo(*p.a, "onTriggerExit", [&](Component& k) { k.onTriggerExit(*p.b); });
     if (alive(p.a)) deliverTo(*p.b, "onTriggerExit", [&](Component& k) { k.onTriggerExit(*p.a); });
   }
-  for (const Pair& p : entered) {
-    Pair* live = find(p);
+  for (const Pair& p : changes.entered) {
+    Pair* live = findTouching(p);
     if (!live || !alive(p.a) || !alive(p.b)) continue;
     live->announced = true;
-    if (p.trigger) {
-      deliverTo(*p.a, "onTriggerEnter", [&](Component& k) { k.onTriggerEnter(*p.b); });
-      if (alive(p.a) && alive(p.b))
-        deliverTo(*p.b, "onTriggerEnter", [&](Component& k) { k.onTriggerEnter(*p.a); });
+    if (!p.trigger) {
+      deliverCollision(p);
       continue;
     }
-    Rigidbody* ra = p.a->attachedRigidbody();
-    Rigidbody* rb = p.b->attachedRigidbody();
-    const Vec3 va = ra ? ra->body()->impactVelocity(p.point) : Vec3(0);
-    const Vec3 vb = rb ? rb->body()->impactVelocity(p.point) : Vec3(0);
-    Collision forA{p.b, p.point, p.normal, va - vb};
-    Collision forB{p.a, p.point, -p.normal, vb - va};
-    deliverTo(*p.a, "onCollisionEnter", [&](Component& k) { k.onCollisionEnter(forA); });
+    deliverTo(*p.a, "onTriggerEnter", [&](Component& k) { k.onTriggerEnter(*p.b); });
     if (alive(p.a) && alive(p.b))
-      deliverTo(*p.b, "onCollisionEnter", [&](Component& k) { k.onCollisionEnter(forB); });
+      deliverTo(*p.b, "onTriggerEnter", [&](Component& k) { k.onTriggerEnter(*p.a); });
   }
-  for (const Pair& p : stayed) {
-    if (!p.trigger || !find(p) || !alive(p.a) || !alive(p.b)) continue;
+  for (const Pair& p : changes.stayed) {
+    if (!p.trigger || !findTouching(p) || !alive(p.a) || !alive(p.b)) continue;
     deliverTo(*p.a, "onTriggerStay", [&](Component& k) { k.onTriggerStay(*p.b); });
     if (alive(p.a) && alive(p.b))
       deliverTo(*p.b, "onTriggerStay", [&](Component& k) { k.onTriggerStay(*p.a); });
   }
+}
+
+void World::deliverCollision(const Pair& p) {
+  Rigidbody* ra = p.a->attachedRigidbody();
+  Rigidbody* rb = p.b->attachedRigidbody();
+  const Vec3 va = ra ? ra->body()->impactVelocity(p.point) : Vec3(0);
+  const Vec3 vb = rb ? rb->body()->impactVelocity(p.point) : Vec3(0);
+  Collision forA{p.b, p.point, p.normal, va - vb};
+  Collision forB{p.a, p.point, -p.normal, vb - va};
+  deliverTo(*p.a, "onCollisionEnter", [&](Component& k) { k.onCollisionEnter(forA); });
+  if (alive(p.a) && alive(p.b))
+    deliverTo(*p.b, "onCollisionEnter", [&](Component& k) { k.onCollisionEnter(forB); });
 }
 
 }  // namespace engine::physics_detail

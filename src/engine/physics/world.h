@@ -147,15 +147,34 @@ struct World {
   std::vector<Rigidbody*> bodies;    // registered
   bool structureDirty = true;
 
+  // Two colliders in contact, `a` the one created first, so that event order follows creation
+  // order (never addresses, which change with unrelated allocations).
   struct Pair {
     Collider* a;
     Collider* b;
+    unsigned long long serialA, serialB;  // a->serial(), b->serial()
     bool trigger;
     bool announced;
     Vec3 point, normal;  // normal points from b toward a
-    bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator<(const Pair& o) const {
+      return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
+    }
+    bool samePair(const Pair& o) const { return a == o.a && b == o.b; }
   };
-  std::vector<Pair> touching;  // sorted by (a, b)
+  std::vector<Pair> touching;  // sorted by (serialA, serialB)
+
+  // The events of one step: what began, went on and ended, each in pair order.
+  struct Changes {
+    std::vector<Pair> entered, stayed, exited;
+  };
+  // The pairs touching after the step, one per collider pair, sorted.
+  std::vector<Pair> collectPairs();
+  // Compares with the pairs of the step before and makes `now` the touching set.
+  Changes diffPairs(std::vector<Pair> now);
+  void deliverChanges(const Changes& changes);
+  void deliverCollision(const Pair& p);
+  // The live touching pair matching `p`, or nullptr (a callback may have ended it).
+  Pair* findTouching(const Pair& p);
 };
 
 // Exact ray test against a box, sphere or capsule object: 1 hit (fraction along from→to and the
