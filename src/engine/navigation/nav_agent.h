@@ -87,6 +87,7 @@ class NavAgent : public Component {
   bool requestPending_ = false;  // the destination still has to reach the crowd
   bool avoiding_ = true;         // steers around other agents (off near the destination)
   float stalled_ = 0;            // s spent stalled near the destination
+  float brakeSpeed_ = -1;        // m/s: top speed while braking for the stopping distance (-1: none)
   Vec3 destination_{0};
   Vec3 lastWritten_{0};                           // where the crowd last put the object
   unsigned long long placeTriedVersion_ = ~0ull;  // transform version at the last failed placement

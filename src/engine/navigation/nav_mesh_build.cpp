@@ -17,10 +17,9 @@ static_assert(sizeof(Vec3) == 3 * sizeof(float), "vertices are passed to Recast 
 
 constexpr int kMaxCellsPerSide = 2048;
 constexpr unsigned short kWalkFlag = 1;
-constexpr int kAttempts = 3;
+constexpr int kAttempts = 3;        // each retry doubles the cell size (a mesh past Detour's vertex limit)
 constexpr float kGridDrop = 0.25f;  // cells
-constexpr float kSurfaceRise =
-    1.0f - kGridDrop;  // cells  // each retry doubles the cell size (a mesh past Detour's vertex limit)
+constexpr float kSurfaceRise = 1.0f - kGridDrop;  // cells
 
 template <class T, void (*Free)(T*)>
 struct Owned {
@@ -67,15 +66,11 @@ void dropCoveredFloor(rcHeightfield& solid, const rcHeightfield& under) {
   }
 }
 
-MeshPtr buildOnce(const NavSettings& s, float cellSize, const std::vector<Vec3>& vertices,
-                  const std::vector<int>& indices, std::string& why, bool& retry) {
-  retry = false;
-  rcContext ctx(false);
-  rcConfig cfg{};
-  const float* verts = fp(vertices.front());
-  const int nv = static_cast<int>(vertices.size());
-  const int nt = static_cast<int>(indices.size() / 3);
-  rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+// The grid over the triangles' bounds and the agent's size in cells.
+bool configure(const NavSettings& s, float cellSize, const std::vector<Vec3>& vertices, rcConfig& cfg,
+               std::string& why) {
+  cfg = rcConfig{};
+  rcCalcBounds(fp(vertices.front()), static_cast<int>(vertices.size()), cfg.bmin, cfg.bmax);
   cfg.cs = cellSize;
   cfg.ch = s.cellHeight;
   // A flat surface voxelises to the top of the cell it lies in. With the grid on whole cells, a
@@ -97,88 +92,100 @@ MeshPtr buildOnce(const NavSettings& s, float cellSize, const std::vector<Vec3>&
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width < 1 || cfg.height < 1) {
     why = "the walkable geometry has no horizontal extent";
-    return nullptr;
+    return false;
   }
+  return true;
+}
 
-  Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-  if (!solid.p ||
-      !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+// Rasterises the triangles into `solid` and keeps only the spans an agent can stand on.
+bool voxelise(rcContext& ctx, const rcConfig& cfg, const NavSettings& s, const std::vector<Vec3>& vertices,
+              const std::vector<int>& indices, rcHeightfield* solid, std::string& why) {
+  Owned<rcHeightfield, rcFreeHeightField> under(rcAllocHeightfield());
+  if (!solid || !under.p ||
+      !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+      !rcCreateHeightfield(&ctx, *under, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     why = "out of memory for the voxel grid";
-    return nullptr;
+    return false;
   }
   std::vector<unsigned char> areas;
   std::vector<int> undersides;
   classify(vertices, indices, s.maxSlope, areas, undersides);
   const std::vector<unsigned char> undersideAreas(undersides.size() / 3, RC_WALKABLE_AREA);
-  Owned<rcHeightfield, rcFreeHeightField> under(rcAllocHeightfield());
-  if (!under.p ||
-      !rcCreateHeightfield(&ctx, *under, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-    why = "out of memory for the voxel grid";
-    return nullptr;
-  }
-  if (!rcRasterizeTriangles(&ctx, verts, nv, indices.data(), areas.data(), nt, *solid, cfg.walkableClimb) ||
+  const float* verts = fp(vertices.front());
+  const int nv = static_cast<int>(vertices.size());
+  if (!rcRasterizeTriangles(&ctx, verts, nv, indices.data(), areas.data(), static_cast<int>(areas.size()),
+                            *solid, cfg.walkableClimb) ||
       !rcRasterizeTriangles(&ctx, verts, nv, undersides.data(), undersideAreas.data(),
                             static_cast<int>(undersideAreas.size()), *under, 0)) {
     why = "could not voxelise the triangles";
-    return nullptr;
+    return false;
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
   dropCoveredFloor(*solid, *under);
+  return true;
+}
 
+// The walkable spans, eroded by the agent's radius, as polygons with height detail.
+bool polygonise(rcContext& ctx, const rcConfig& cfg, rcHeightfield& solid, rcPolyMesh* pmesh,
+                rcPolyMeshDetail* dmesh, std::string& why) {
   Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-  if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
+  if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, solid, *chf) ||
       !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
       !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     why = "could not partition the walkable area";
-    return nullptr;
+    return false;
   }
   Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
   if (!cset.p || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
     why = "could not trace the walkable outlines";
-    return nullptr;
+    return false;
   }
-  Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
-  if (!pmesh.p || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
     why = "could not build polygons";
-    return nullptr;
+    return false;
   }
-  if (pmesh.p->npolys == 0) {
+  if (pmesh->npolys == 0) {
     why = "nothing is walkable for the agent's size and slope";
-    return nullptr;
+    return false;
   }
-  Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh.p ||
+  if (!dmesh ||
       !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
     why = "could not build the height detail";
-    return nullptr;
+    return false;
   }
-  for (int i = 0; i < pmesh.p->npolys; ++i)
-    pmesh.p->flags[i] = pmesh.p->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  for (int i = 0; i < pmesh->npolys; ++i)
+    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  return true;
+}
 
+// Hands the polygons to Detour as one tile, lowered onto the surfaces they stand for. `retry`
+// says whether a coarser grid could succeed (too many vertices for one tile).
+MeshPtr handOff(const NavSettings& s, const rcConfig& cfg, const rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh,
+                std::string& why, bool& retry) {
   dtNavMeshCreateParams params{};
-  params.verts = pmesh.p->verts;
-  params.vertCount = pmesh.p->nverts;
-  params.polys = pmesh.p->polys;
-  params.polyAreas = pmesh.p->areas;
-  params.polyFlags = pmesh.p->flags;
-  params.polyCount = pmesh.p->npolys;
-  params.nvp = pmesh.p->nvp;
-  params.detailMeshes = dmesh.p->meshes;
-  params.detailVerts = dmesh.p->verts;
-  params.detailVertsCount = dmesh.p->nverts;
-  params.detailTris = dmesh.p->tris;
-  params.detailTriCount = dmesh.p->ntris;
+  params.verts = pmesh.verts;
+  params.vertCount = pmesh.nverts;
+  params.polys = pmesh.polys;
+  params.polyAreas = pmesh.areas;
+  params.polyFlags = pmesh.flags;
+  params.polyCount = pmesh.npolys;
+  params.nvp = pmesh.nvp;
+  params.detailMeshes = dmesh.meshes;
+  params.detailVerts = dmesh.verts;
+  params.detailVertsCount = dmesh.nverts;
+  params.detailTris = dmesh.tris;
+  params.detailTriCount = dmesh.ntris;
   params.walkableHeight = s.agentHeight;
   params.walkableRadius = s.agentRadius;
   params.walkableClimb = s.maxClimb;
-  rcVcopy(params.bmin, pmesh.p->bmin);
-  rcVcopy(params.bmax, pmesh.p->bmax);
+  rcVcopy(params.bmin, pmesh.bmin);
+  rcVcopy(params.bmax, pmesh.bmax);
   const float rise = kSurfaceRise * cfg.ch;
   params.bmin[1] -= rise;
   params.bmax[1] -= rise;
-  for (int i = 0; i < dmesh.p->nverts; ++i) dmesh.p->verts[3 * i + 1] -= rise;
+  for (int i = 0; i < dmesh.nverts; ++i) dmesh.verts[3 * i + 1] -= rise;
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
@@ -186,8 +193,8 @@ MeshPtr buildOnce(const NavSettings& s, float cellSize, const std::vector<Vec3>&
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) {
-    why = fmt::format("the mesh is too detailed ({} vertices)", pmesh.p->nverts);
-    retry = pmesh.p->nverts >= 0xffff;
+    why = fmt::format("the mesh is too detailed ({} vertices)", pmesh.nverts);
+    retry = pmesh.nverts >= 0xffff;
     return nullptr;
   }
   MeshPtr mesh(dtAllocNavMesh());
@@ -197,6 +204,20 @@ MeshPtr buildOnce(const NavSettings& s, float cellSize, const std::vector<Vec3>&
     return nullptr;
   }
   return mesh;
+}
+
+MeshPtr buildOnce(const NavSettings& s, float cellSize, const std::vector<Vec3>& vertices,
+                  const std::vector<int>& indices, std::string& why, bool& retry) {
+  retry = false;
+  rcContext ctx(false);
+  rcConfig cfg;
+  if (!configure(s, cellSize, vertices, cfg, why)) return nullptr;
+  Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+  if (!voxelise(ctx, cfg, s, vertices, indices, solid.p, why)) return nullptr;
+  Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
+  Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+  if (!polygonise(ctx, cfg, *solid, pmesh.p, dmesh.p, why)) return nullptr;
+  return handOff(s, cfg, *pmesh, *dmesh, why, retry);
 }
 
 }  // namespace

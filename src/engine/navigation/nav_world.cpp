@@ -121,12 +121,12 @@ void World::detach(NavAgent& a) {
 namespace {
 float distance2(const Vec3& a, const Vec3& b) { return glm::dot(a - b, a - b); }
 
-dtCrowdAgentParams paramsOf(const NavAgent& a, bool avoiding) {
+dtCrowdAgentParams paramsOf(const NavAgent& a, bool avoiding, float maxSpeed) {
   dtCrowdAgentParams p{};
   p.radius = a.radius();
   p.height = a.height();
   p.maxAcceleration = a.acceleration();
-  p.maxSpeed = a.speed();
+  p.maxSpeed = maxSpeed;
   p.collisionQueryRange = a.radius() * 12.0f;
   p.pathOptimizationRange = a.radius() * 30.0f;
   p.separationWeight = 2.0f;
@@ -151,7 +151,7 @@ bool World::place(NavAgent& a, bool warn) {
     if (warn) a.warnOnce("is not on the navigation mesh; it will not move");
     return false;
   }
-  const dtCrowdAgentParams params = paramsOf(a, a.avoiding_);
+  const dtCrowdAgentParams params = paramsOf(a, a.avoiding_, topSpeed(a));
   const int idx = crowd->addAgent(fp(snapped), &params);
   if (idx < 0) return false;
   a.crowdIndex_ = idx;
@@ -177,6 +177,10 @@ void World::request(NavAgent& a) {
     return;
   }
   a.requestPending_ = false;
+  if (a.brakeSpeed_ >= 0) {  // braking was for the old destination
+    a.brakeSpeed_ = -1;
+    pushParams(a);
+  }
   if (a.stopped_ || !a.hasDestination_ || a.arrived_) return;
   dtPolyRef ref = 0;
   Vec3 target;
@@ -199,7 +203,7 @@ void World::halt(NavAgent& a) {
 
 void World::pushParams(NavAgent& a) {
   if (a.crowdIndex_ < 0 || !crowd) return;
-  const dtCrowdAgentParams params = paramsOf(a, a.avoiding_);
+  const dtCrowdAgentParams params = paramsOf(a, a.avoiding_, topSpeed(a));
   crowd->updateAgentParameters(a.crowdIndex_, &params);
   a.paramsDirty_ = false;
 }
@@ -264,6 +268,9 @@ void World::finishStep(NavAgent& a, float dt) {
       a.arrived_ = true;
       a.stalled_ = 0;
       crowd->resetMoveTarget(a.crowdIndex_);
+      brake(a, -1);
+    } else if (endInSight && a.stoppingDistance_ > 0) {
+      brake(a, d - a.stoppingDistance_);
     }
     nearGoal = endInSight && d <= a.stoppingDistance_ + kAvoidanceOffRadii * a.radius_;
   } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
@@ -289,6 +296,22 @@ void World::finishStep(NavAgent& a, float dt) {
   const float angle = 2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(current, goal))));
   const float step = glm::radians(a.angularSpeed_) * dt;
   t.setRotation(angle <= step ? goal : glm::slerp(current, goal, step / angle));
+}
+
+float World::topSpeed(const NavAgent& a) {
+  return a.brakeSpeed_ >= 0 ? std::min(a.speed_, a.brakeSpeed_) : a.speed_;
+}
+
+// The crowd slows an agent only near the end of its path, so one told to stop short of it would
+// coast on past its stopping distance (by v²/2a). It brakes instead at its own acceleration, and
+// the cap is lifted on arrival (a negative `beyond`).
+void World::brake(NavAgent& a, float beyond) {
+  const float cap = beyond < 0 ? -1.0f : std::sqrt(2.0f * a.acceleration_ * beyond);
+  const bool limits = cap >= 0 && cap < a.speed_;
+  const float next = limits ? cap : -1.0f;
+  if (next == a.brakeSpeed_) return;
+  a.brakeSpeed_ = next;
+  pushParams(a);
 }
 
 void World::update(float dt) {

@@ -74,10 +74,12 @@ struct World {
   void update(float dt);
 
  private:
-  bool ensureCapacity();
   void rebuildCrowd(int capacity);
   void syncBeforeStep(NavAgent& a);
   void finishStep(NavAgent& a, float dt);
+  // Caps the agent's speed so that it comes to rest `beyond` metres of path from now.
+  void brake(NavAgent& a, float beyond);
+  static float topSpeed(const NavAgent& a);
 };
 
 }  // namespace engine::nav_detail

@@ -90,6 +90,24 @@ TEST_F(AnimatorTest, BoolTransitionFadesToItsState) {
   EXPECT_NEAR(panelX(), 0, 1e-4);
 }
 
+TEST_F(AnimatorTest, TransitionWithoutAFromStateFiresFromEveryStateOnce) {
+  anim_->addBool("Slam");
+  anim_->addTransition("", "Closed", "Slam", true, 0);
+  for (const char* from : {"Open", "Closed"}) {
+    SCOPED_TRACE(from);
+    anim_->setBool("Slam", false);
+    anim_->play(from);
+    step(15);
+    anim_->setBool("Slam", true);
+    step();
+    EXPECT_EQ(anim_->currentState(), "Closed");
+  }
+  // Held true, it does not enter its state again every frame: the state's time runs on.
+  const float before = anim_->normalizedTime();
+  step(15);
+  EXPECT_NEAR(anim_->normalizedTime(), before + 0.25f, 1e-3);
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorHoldsAndReEnablingStartsTheDefaultStateOver) {
   anim_->setDefaultState("Open");
   anim_->setEnabled(false);

@@ -1,10 +1,12 @@
 // Agents walking the course: arrival around the wall, stopping, turning, time scale, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/navigation/nav_agent.h"
@@ -83,12 +85,13 @@ TEST_P(NavAgentArrival, WalksAroundTheWallAndStopsWithinStoppingDistance) {
   step(60);  // any braking is over
   const Vec3 end = agent.transform().position();
   EXPECT_LE(glm::distance(end, kGoal), GetParam().stoppingDistance + 0.15f);
+  EXPECT_GE(glm::distance(end, kGoal), GetParam().stoppingDistance - 0.15f) << "walked on past its stop";
   EXPECT_FLOAT_EQ(agent.remainingDistance(), 0.0f);
   EXPECT_LT(glm::length(agent.velocity()), 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(StoppingDistances, NavAgentArrival,
-                         ::testing::Values(ArrivalCase{0.0f}, ArrivalCase{1.5f}));
+                         ::testing::Values(ArrivalCase{0.0f}, ArrivalCase{1.5f}, ArrivalCase{4.0f}));
 
 TEST_F(NavAgentTest, DestinationSetEveryFrameStillArrives) {
   NavAgent& agent = spawn("eager", kStart);
@@ -295,6 +298,44 @@ TEST_F(NavAgentTest, AgentsSentToTheSamePointBothSettle) {
   EXPECT_LT(glm::distance(a.transform().position(), point), 1.1f);
   EXPECT_LT(glm::distance(b.transform().position(), point), 1.1f);
   EXPECT_GT(glm::distance(a.transform().position(), b.transform().position()), 0.6f);
+}
+
+TEST_F(NavAgentTest, ALongFrameMovesAnAgentOnlyAsFarAsItsSpeedAllows) {
+  NavAgent& agent = spawn("runner", Vec3(-15, 0, -10));
+  agent.setSpeed(3);
+  ASSERT_TRUE(agent.setDestination(Vec3(15, 0, -10)));
+  step(60);  // at full speed
+  ASSERT_NEAR(glm::length(agent.velocity()), 3.0f, 0.05f);
+  for (float frame : {0.12f, 0.25f, engine::Time::kMaxFrameDelta}) {
+    SCOPED_TRACE(frame);
+    const Vec3 before = agent.transform().position();
+    step(1, frame);
+    EXPECT_NEAR(glm::distance(agent.transform().position(), before), 3.0f * frame, 0.02f);
+  }
+}
+
+TEST_F(NavAgentTest, AFullCrowdUsesItsLastSlotThenGrows) {
+  // Agents 2 m apart in rows south of the wall, each sent 4 m east.
+  std::vector<NavAgent*> agents;
+  auto add = [&] {
+    const int i = static_cast<int>(agents.size());
+    NavAgent& a = spawn("agent" + std::to_string(i), Vec3(-15 + 2.0f * (i % 11), 0, -18 + 2.0f * (i / 11)));
+    agents.push_back(&a);
+    EXPECT_TRUE(a.setDestination(a.transform().position() + Vec3(4, 0, 0)));
+  };
+  for (int i = 0; i < 63; ++i) add();
+  step(30);
+  const Vec3 moving = agents[0]->velocity();
+  ASSERT_GT(glm::length(moving), 1.0f);
+  add();  // the last free slot: the others walk on undisturbed
+  EXPECT_EQ(nav().crowdSize(), 64);
+  EXPECT_EQ(agents[0]->velocity(), moving);
+  add();  // past the capacity: the crowd grows and takes every agent
+  EXPECT_EQ(nav().crowdSize(), 65);
+  for (NavAgent* a : agents) EXPECT_TRUE(a->isOnNavMesh()) << a->name();
+  step(300);  // every agent, renumbered by the growth, still reaches its destination
+  for (NavAgent* a : agents)
+    EXPECT_LT(glm::distance(a->transform().position(), a->destination()), 0.5f) << a->name();
 }
 
 }  // namespace

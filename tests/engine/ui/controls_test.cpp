@@ -75,6 +75,43 @@ TEST_F(SliderTest, PointerSetsTheValueOnlyWhenInteractable) {
   EXPECT_FLOAT_EQ(slider->normalizedValue(), 1);
 }
 
+TEST_F(UITest, SliderMapsThePointerInEveryDirectionAndRange) {
+  using engine::SliderDirection;
+  const Rect wide{100, 100, 400, 20}, tall{100, 100, 20, 400};
+  // Every pointer is a quarter of the way from the left or bottom end.
+  struct Case {
+    SliderDirection direction;
+    Rect rect;
+    Vec2 pointer;
+    float min, max, value;
+  } cases[] = {
+      {SliderDirection::LeftToRight, wide, {200, 110}, 0, 1, 0.25f},
+      {SliderDirection::RightToLeft, wide, {200, 110}, 0, 1, 0.75f},
+      {SliderDirection::BottomToTop, tall, {110, 200}, 0, 1, 0.25f},
+      {SliderDirection::TopToBottom, tall, {110, 200}, 0, 1, 0.75f},
+      {SliderDirection::LeftToRight, wide, {200, 110}, 10, 0, 7.5f},  // a range from high to low
+      {SliderDirection::TopToBottom, tall, {110, 200}, 10, 0, 2.5f},
+  };
+  SceneObject& c = canvas("C");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(static_cast<int>(&k - cases));
+    SceneObject& o = child(c, "Slider", k.rect);
+    o.addComponent<engine::Image>();
+    engine::UIRect* handle = filling(o, "Handle").getComponent<engine::UIRect>();
+    auto& s = o.addComponent<engine::Slider>();
+    s.setDirection(k.direction);
+    s.setRange(k.min, k.max);
+    s.setHandleRect(handle);
+    step();
+    click(k.pointer);
+    EXPECT_FLOAT_EQ(s.value(), k.value);
+    // The handle sits under the pointer.
+    const int axis = k.rect.width > k.rect.height ? 0 : 1;
+    EXPECT_FLOAT_EQ(handle->anchorMin()[axis], 0.25f);
+    eng().destroy(o);
+  }
+}
+
 TEST_F(UITest, TogglesNotifyAndAGroupKeepsOneOn) {
   SceneObject& c = canvas("C");
   auto& group = eng().createObject("Quality", &c.transform()).addComponent<engine::ToggleGroup>();

@@ -127,6 +127,22 @@ TEST_F(UITest, TouchDragReportsItsDeltasToTheHandlerAboveTheTarget) {
   EXPECT_THAT(log, ElementsAre("down", "begin 15,0", "drag 15,0", "drag 0,30", "up", "end 0,0"));
 }
 
+TEST_F(UITest, ACanceledTouchReleasesTheButtonWithoutAClick) {
+  SceneObject& c = canvas("C");
+  engine::Button& fire = button(c, "Fire", {100, 100, 200, 100});
+  step();
+  script().touchBegin(0, {150, 150}).wait(1).touchCancel(0);
+  step();
+  EXPECT_TRUE(fire.pressed());
+  step(2);
+  EXPECT_FALSE(fire.pressed());
+  EXPECT_THAT(clicks, IsEmpty());
+  // The same touch lifted normally clicks.
+  script().touchBegin(1, {150, 150}).wait(1).touchEnd(1);
+  step(3);
+  EXPECT_THAT(clicks, ElementsAre("Fire"));
+}
+
 TEST_F(UITest, EventTriggerListenersAndHandlerErrorsAreContained) {
   SceneObject& c = canvas("C");
   auto& trigger = image(c, "Pad", {0, 0, 100, 100}).object().addComponent<engine::EventTrigger>();
