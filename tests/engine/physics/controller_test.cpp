@@ -145,6 +145,23 @@ TEST_F(ControllerTest, ContactHookNamesTheColliderAndItsTag) {
   EXPECT_EQ(last.hit.controller, &c);
 }
 
+TEST_F(ControllerTest, HitsOfOneMoveComeInTheCollidersCreationOrder) {
+  using Events = std::vector<std::string>;
+  for (const Events& order : {Events{"North", "East"}, Events{"East", "North"}}) {
+    SCOPED_TRACE(order[0] + " first");
+    std::vector<engine::SceneObject*> walls;
+    for (const std::string& name : order)
+      walls.push_back(name == "North" ? &box(name, Vec3(0, 1, 1.5f), Vec3(4, 2, 1))
+                                      : &box(name, Vec3(1.5f, 1, 0), Vec3(1, 2, 4)));
+    CharacterController& c = controller("Walker", Vec3(0, 0.01f, 0));
+    auto& log = c.object().addComponent<Recorder>();
+    c.move(Vec3(1, -0.1f, 1));  // into the corner and onto the floor
+    EXPECT_EQ(log.events, (Events{"hit Floor", "hit " + order[0], "hit " + order[1]}));
+    eng().destroy(c.object());
+    for (auto* w : walls) eng().destroy(*w);
+  }
+}
+
 TEST_F(ControllerTest, GroundRayFromItsBoundsCentreSeesTheFloorNotItself) {
   CharacterController& c = controller("Walker", Vec3(3, 0, 0));
   Vec3 lo, hi;

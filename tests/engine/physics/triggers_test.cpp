@@ -43,6 +43,19 @@ TEST_F(TriggerTest, TeleportInAndOutPairsEnterWithExit) {
   EXPECT_GE(zoneLog->stays, 7);
 }
 
+TEST_F(TriggerTest, ZonesEnteredInOneStepAreHeardInCreationOrder) {
+  for (const Events& order : {Events{"East", "West"}, Events{"West", "East"}}) {
+    SCOPED_TRACE(order[0] + " first");
+    std::vector<engine::SceneObject*> zones;
+    for (const std::string& name : order) zones.push_back(&box(name, Vec3(0), Vec3(2), true));
+    moverLog->events.clear();
+    teleport(Vec3(0.5f, 0, 0));
+    EXPECT_EQ(moverLog->events, (Events{"enter Zone", "enter " + order[0], "enter " + order[1]}));
+    teleport(Vec3(10, 0, 0));
+    for (auto* z : zones) eng().destroy(*z);
+  }
+}
+
 TEST_F(TriggerTest, SwitchingOffEitherSideEndsThePair) {
   struct Case {
     const char* what;
