@@ -2,7 +2,10 @@
 // Keeps chosen data assets in files of the player's data folder: when enabled it reads
 // "<persisterName>_<i>.pso" into asset i (fields in the file win, others keep their values), when
 // disabled it writes each asset's JSON form there. Entries of objectsToPersist that are empty are
-// skipped. A file that is not one serialized string is a logged error and ends that load.
+// skipped. A file that is not one serialized string, or a path that leads out of the data folder,
+// is a logged error and ends that load; files after it were not read into their assets, so the next
+// disable leaves them as they are on disk (the one that stopped the load is rewritten).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,4 +22,8 @@ class PersistableSO : public engine::Component {
 
   // The file of asset `index`: the data folder followed by "/<persisterName>_<index>.pso".
   std::string filePath(std::size_t index) const;
+
+ private:
+  bool loadFile(std::size_t index);
+  std::optional<std::size_t> loadStoppedAt_;  // the index the last load stopped at, if it did
 };

@@ -2,6 +2,9 @@
 // streams, the file helpers, and PersistableSO writing and restoring its assets.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +34,24 @@ Bytes cat(std::initializer_list<Bytes> parts) {
   return out;
 }
 Bytes textBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream f(path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 struct KnownStream {
   const char* label;
@@ -143,7 +164,7 @@ TEST(PsoFile, WritesReplacesAndReadsFiles) {
   Bytes onDisk((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   EXPECT_EQ(onDisk, data::pso::write("{}"));
   EXPECT_EQ(data::pso::readFile(path).text, "{}");
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"Options_0.pso"});  // no temporary left
 
   auto missing = data::pso::readFile((dir.path() / "absent.pso").string());
   EXPECT_FALSE(missing.ok);
@@ -152,6 +173,57 @@ TEST(PsoFile, WritesReplacesAndReadsFiles) {
   EXPECT_FALSE(folder.ok);
   EXPECT_FALSE(data::pso::writeFile((dir.path() / "no" / "such" / "x.pso").string(), "{}", &error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(PsoFile, WritingNeverFollowsALinkPlantedInTheFolder) {
+  testsupport::TempFolder dir, outside;
+  const auto victim = outside.path() / "victim";
+  std::ofstream(victim) << "precious";
+  const std::string path = (dir.path() / "Options_0.pso").string();
+  // The old temporary's fixed name, and the file itself, both pointing out of the folder.
+  std::filesystem::create_symlink(victim, path + ".tmp");
+  std::filesystem::create_symlink(victim, path);
+  std::string error;
+  ASSERT_TRUE(data::pso::writeFile(path, "{}", &error)) << error;
+  EXPECT_EQ(contents(victim), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(path)) << "the link is replaced, not written through";
+  EXPECT_EQ(data::pso::readFile(path).text, "{}");
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Options_0.pso", "Options_0.pso.tmp"}));
+}
+
+TEST(PsoFile, TheReaderRefusesHugeFilesAndNonFilesFromTheirHead) {
+  testsupport::TempFolder dir;
+  const auto at = [&](const char* name) { return dir.path() / name; };
+  // A valid stream of exactly the limit is read; one byte more is refused for its size.
+  Bytes atLimit = data::pso::write(std::string(data::pso::kMaxFileBytes - 27, 'x'));
+  ASSERT_EQ(atLimit.size(), data::pso::kMaxFileBytes);
+  writeBytes(at("limit.pso"), atLimit);
+  auto limit = data::pso::readFile(at("limit.pso").string());
+  EXPECT_TRUE(limit.ok) << limit.error;
+  EXPECT_EQ(limit.text.size(), data::pso::kMaxFileBytes - 27);
+  atLimit.push_back(0);
+  writeBytes(at("over.pso"), atLimit);
+  atLimit = {};
+
+  // Sparse 64 GiB files: the reader must look at the head before the size, and allocate neither.
+  writeBytes(at("sparse-valid-head.pso"), cat({kHead, {0x7F}, textBytes("{}")}));
+  std::filesystem::resize_file(at("sparse-valid-head.pso"), 64ull << 30);
+  writeBytes(at("sparse-zeros.pso"), {});
+  std::filesystem::resize_file(at("sparse-zeros.pso"), 64ull << 30);
+  ASSERT_EQ(mkfifo(at("pipe.pso").c_str(), 0600), 0);  // opening it must not wait for a writer
+
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"over.pso", "more than the 64 MiB"},
+      {"sparse-valid-head.pso", "more than the 64 MiB"},
+      {"sparse-zeros.pso", "version 0.0"},
+      {"pipe.pso", "not a regular file"},
+  };
+  for (const auto& [name, reason] : cases) {
+    SCOPED_TRACE(name);
+    auto r = data::pso::readFile(at(name).string());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(reason), std::string::npos) << r.error;
+  }
 }
 
 // --- PersistableSO ---
@@ -245,12 +317,45 @@ TEST_F(PersistableSOTest, AFileThatIsNotOneStringStopsTheLoadAtItsIndex) {
     volume->Value = 1;
     quality->Value = 1;
     logs().clear();
-    makePersister(name);
+    auto& p = makePersister(name);
     EXPECT_FLOAT_EQ(volume->Value, 1);
     EXPECT_EQ(quality->Value, 1) << "the load must stop at the broken index";
     EXPECT_TRUE(logs().contains(name + "_0.pso"));
     EXPECT_GE(logs().count(engine::log::Level::Error), 1);
+
+    // Saving repairs the broken file but keeps the one that was never loaded as it is on disk.
+    p.setEnabled(false);
+    EXPECT_EQ(data::pso::readFile(file(name + "_0.pso").string()).text, volume->toJson());
+    EXPECT_EQ(data::pso::readFile(file(name + "_1.pso").string()).text, R"({"Value":9})");
   }
+}
+
+TEST_F(PersistableSOTest, LinksOutOfTheDataFolderAreNeitherReadNorWritten) {
+  testsupport::TempFolder outside;
+  std::string error;
+  ASSERT_TRUE(data::pso::writeFile((outside.path() / "saved.pso").string(), R"({"Value":-50})", &error));
+  const std::string saved = contents(outside.path() / "saved.pso");
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"Saved", "saved.pso"},      // a link to a saved file outside
+      {"Nowhere", "planted.pso"},  // a link that leads to nothing yet, outside
+  };
+  for (const auto& [name, target] : cases) {
+    SCOPED_TRACE(name);
+    std::filesystem::create_symlink(outside.path() / target, file(std::string(name) + "_0.pso"));
+    logs().clear();
+    auto& p = makePersister(name);
+    EXPECT_FLOAT_EQ(volume->Value, 1);
+    EXPECT_EQ(logs().count(engine::log::Level::Error), 1);
+    EXPECT_TRUE(logs().contains("leads outside the data folder"));
+
+    logs().clear();
+    p.setEnabled(false);
+    EXPECT_TRUE(std::filesystem::is_symlink(file(std::string(name) + "_0.pso")));
+    EXPECT_TRUE(logs().contains("not saved"));
+    EXPECT_TRUE(std::filesystem::exists(file(std::string(name) + "_1.pso")));  // inside: saved
+  }
+  EXPECT_EQ(contents(outside.path() / "saved.pso"), saved);
+  EXPECT_EQ(entries(outside.path()), std::vector<std::string>{"saved.pso"});
 }
 
 TEST_F(PersistableSOTest, EmptyEntriesAreSkippedBothWays) {
