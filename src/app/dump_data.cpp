@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/pso.h"
+#include "data/safe_path.h"
+#include "engine/core/asset.h"
 #include "engine/core/engine.h"
 #include "engine/storage/storage.h"
 
@@ -18,6 +20,29 @@ namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
 namespace {
+
+// The printer recurses once per level, so nothing deeper than the asset reader accepts is kept.
+constexpr int kMaxDepth = engine::Fields::kMaxJsonDepth;
+
+// `text` as JSON nested at most kMaxDepth arrays and objects deep. The parser itself does not
+// recurse; a deeper element is dropped as it is read and the whole text then counts as too deep.
+ordered_json parseNested(const std::string& text, bool& tooDeep) {
+  tooDeep = false;
+  ordered_json::parser_callback_t limit = [&tooDeep](int depth, ordered_json::parse_event_t event,
+                                                     ordered_json&) {
+    const bool opens = event == ordered_json::parse_event_t::object_start ||
+                       event == ordered_json::parse_event_t::array_start;
+    if (opens && depth >= kMaxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  ordered_json j = ordered_json::parse(text, limit, false);
+  if (tooDeep) return ordered_json(ordered_json::value_t::discarded);
+  return j;
+}
+
+std::string tooDeepReason() {
+  return "its JSON is nested more than " + std::to_string(kMaxDepth) + " levels deep; not shown";
+}
 
 // A stored value as JSON: numbers and truth values as such, records as their JSON, texts as texts.
 // A value whose text does not read as its type is shown as the text it is.
@@ -30,7 +55,13 @@ ordered_json storedValue(const engine::StoredEntry& e) {
         if (e.value == "1" || e.value == "true") return true;
         if (e.value == "0" || e.value == "false") return false;
         return e.value;
-      case engine::StoredType::Record: return ordered_json::parse(e.value);
+      case engine::StoredType::Record: {
+        bool tooDeep = false;
+        ordered_json j = parseNested(e.value, tooDeep);
+        if (tooDeep) return tooDeepReason();
+        if (!j.is_discarded()) return j;
+        return e.value;
+      }
       case engine::StoredType::Text: return e.value;
     }
   } catch (const std::exception&) {
@@ -94,6 +125,10 @@ void dumpStores(const fs::path& folder, ordered_json& doc) {
     fs::path from = folder / (storeName + suffix);
     std::error_code copyEc;
     if (!fs::is_regular_file(from, copyEc)) continue;
+    if (std::string why; !data::staysInFolder(folder, from, &why)) {
+      doc["storeError"] = why;
+      return;
+    }
     fs::copy_file(from, scratch.path() / (storeName + suffix), fs::copy_options::overwrite_existing, copyEc);
     if (copyEc) {
       doc["storeError"] = "cannot copy " + from.string() + ": " + copyEc.message();
@@ -129,16 +164,23 @@ void dumpPsoFiles(const fs::path& folder, ordered_json& doc) {
   ordered_json list = ordered_json::array();
   for (const auto& path : files) {
     ordered_json item = {{"file", path.filename().string()}};
-    data::pso::ReadResult r = data::pso::readFile(path.string());
-    if (!r.ok) {
-      item["error"] = r.error;
-    } else {
-      ordered_json parsed = ordered_json::parse(r.text, nullptr, false);
-      if (parsed.is_discarded())
-        item["text"] = r.text;  // a serialized string that is not JSON: shown as it is
-      else
-        item["json"] = std::move(parsed);
+    std::string why;
+    if (!data::staysInFolder(folder, path, &why)) {
+      item["error"] = why;
+      list.push_back(std::move(item));
+      continue;
     }
+    data::pso::ReadResult r = data::pso::readFile(path.string());
+    bool tooDeep = false;
+    ordered_json parsed = r.ok ? parseNested(r.text, tooDeep) : ordered_json();
+    if (!r.ok)
+      item["error"] = r.error;
+    else if (tooDeep)
+      item["error"] = tooDeepReason();
+    else if (parsed.is_discarded())
+      item["text"] = r.text;  // a serialized string that is not JSON: shown as it is
+    else
+      item["json"] = std::move(parsed);
     list.push_back(std::move(item));
   }
   doc["psoFiles"] = std::move(list);

@@ -150,4 +150,31 @@ TEST_F(DumpDataTest, ADamagedStoreIsReportedWithoutTouchingIt) {
             std::string::npos);
 }
 
+std::string nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+TEST_F(DumpDataTest, DeepNestingAndLinksOutOfTheFolderAreRefusedWithAReason) {
+  testsupport::TempFolder outside;
+  std::string error;
+  ASSERT_TRUE(data::pso::writeFile((outside.path() / "secret.pso").string(), R"({"pin":1234})", &error));
+  fs::create_symlink(outside.path() / "secret.pso", dataDir() / "Linked_0.pso");
+  // 100,000 nested arrays in 200 kB: printing them would recurse once per level.
+  ASSERT_TRUE(data::pso::writeFile((dataDir() / "Deep_0.pso").string(), nested(100000), &error));
+  ASSERT_TRUE(data::pso::writeFile((dataDir() / "Limit_0.pso").string(), nested(128), &error));
+  ASSERT_TRUE(data::pso::writeFile((dataDir() / "Over_0.pso").string(), nested(129), &error));
+  eng().service<engine::Storage>().saves().saveRecord("Deep", nested(100000));
+  eng().service<engine::Storage>().saves().saveRecord("Limit", nested(128));
+
+  json doc = dump(dataDir());
+  const json& files = doc["psoFiles"];
+  EXPECT_NE(find(files, "file", "Linked_0.pso").value("error", "").find("leads outside"), std::string::npos);
+  EXPECT_EQ(doc.dump().find("1234"), std::string::npos);
+  for (const char* tooDeep : {"Deep_0.pso", "Over_0.pso"})
+    EXPECT_NE(find(files, "file", tooDeep).value("error", "").find("nested more than 128"), std::string::npos)
+        << tooDeep;
+  EXPECT_EQ(find(files, "file", "Limit_0.pso")["json"], json::parse(nested(128)));
+  EXPECT_NE(find(doc["saves"], "id", "Deep")["value"].get<std::string>().find("nested more than 128"),
+            std::string::npos);
+  EXPECT_EQ(find(doc["saves"], "id", "Limit")["value"], json::parse(nested(128)));
+}
+
 }  // namespace
