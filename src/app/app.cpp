@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/dump_data.h"
+#include "app/folder_lock.h"
 #include "app/window_run.h"
 #include "content/content.h"
 #include "engine/core/engine.h"
@@ -22,6 +23,23 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 constexpr float kFrameTime = 1.0f / 60.0f;
+
+// Takes the data folder for this copy. Returns -1 to go on, else the exit code to leave with.
+int lockDataFolder(const std::string& folder, FolderLock& lock) {
+  if (folder.empty()) return -1;  // no folder: the stores live in memory, nothing is shared
+  switch (lock.acquire(folder)) {
+    case FolderLock::Outcome::InUse:
+      std::cerr << "longshot: " << folderInUseMessage(folder, lock.holderPid()) << '\n';
+      return kFolderInUseExitCode;
+    case FolderLock::Outcome::Unavailable:
+      engine::log::warning("{}; running without the data folder's lock", lock.reason());
+      return -1;
+    case FolderLock::Outcome::Locked:
+      if (!lock.reason().empty()) engine::log::warning("{}", lock.reason());
+      return -1;
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -66,9 +84,11 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
 }
 
 int run(const Options& o, std::ostream& out) {
+  FolderLock lock;  // declared first: held until the engine has closed its stores
   engine::Engine engine(o.seed);
   if (!o.dataDir.empty()) engine.setDataFolder(o.dataDir);
-  if (o.dumpData) return runDumpData(engine.dataFolder(), out);
+  if (o.dumpData) return runDumpData(engine.dataFolder(), out);  // reads only: no lock
+  if (const int code = lockDataFolder(engine.dataFolder(), lock); code >= 0) return code;
   engine::Window* window = nullptr;
   if (!o.headless && !(window = openGameWindow(engine, o, std::cerr))) return 1;
   content::registerContent(engine);

@@ -10,7 +10,6 @@ namespace data {
 // True when `path` resolves to a place strictly inside `folder` (which must exist; it may itself be
 // reached through links). False, with one sentence in `why`, for a path that leads elsewhere (a link
 // planted in the folder that points out of it, ".." parts) or that cannot be resolved.
-bool staysInFolder(const std::filesystem::path& folder, const std::filesystem::path& path,
-                   std::string* why);
+bool staysInFolder(const std::filesystem::path& folder, const std::filesystem::path& path, std::string* why);
 
 }  // namespace data
