@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -93,7 +94,17 @@ void Animator::runTransitions() {
   }
 }
 
-static HandGoal& goal(HandGoal* hands, Hand h) { return hands[static_cast<int>(h)]; }
+namespace {
+// Hands come from game code that may cast numbers from content: anything else is a content error.
+int handIndex(Hand h) {
+  const int i = static_cast<int>(h);
+  if (i != 0 && i != 1) contentFail(fmt::format("hand {} is neither left (0) nor right (1)", i));
+  return i;
+}
+HandGoal& goal(HandGoal* hands, Hand h) { return hands[handIndex(h)]; }
+}  // namespace
+
+const HandGoal& Animator::handGoal(Hand hand) const { return hands_[handIndex(hand)]; }
 
 void Animator::setHandPosition(Hand hand, const Vec3& position, float weight) {
   goal(hands_, hand).position = position;

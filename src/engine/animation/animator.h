@@ -65,7 +65,8 @@ class Animator : public Component {
   void setHandRotation(Hand hand, const Quat& rotation, float weight = 1);
   void setHandPositionWeight(Hand hand, float weight);
   void setHandRotationWeight(Hand hand, float weight);
-  const HandGoal& handGoal(Hand hand) const { return hands_[static_cast<int>(hand)]; }
+  // A hand other than Left or Right is a content error.
+  const HandGoal& handGoal(Hand hand) const;
 
   // One frame of `dt` game seconds: transitions, advance, pose, hand placement.
   void sample(float dt);

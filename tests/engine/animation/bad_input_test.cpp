@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/animation/animation.h"
+#include "engine/core/content_error.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -106,6 +107,15 @@ TEST_F(AnimationBadInputTest, NaNHandWeightsCountAsZero) {
   anim.setHandRotation(engine::Hand::Right, engine::Quat(1, 0, 0, 0), kNaN);
   EXPECT_EQ(anim.handGoal(engine::Hand::Left).positionWeight, 0);
   EXPECT_EQ(anim.handGoal(engine::Hand::Right).rotationWeight, 0);
+}
+
+TEST_F(AnimationBadInputTest, AHandThatIsNeitherLeftNorRightIsAContentError) {
+  auto& anim = root_->addComponent<engine::Animator>();
+  const auto third = static_cast<engine::Hand>(2);
+  EXPECT_THROW(anim.setHandPosition(third, Vec3(1)), engine::ContentError);
+  EXPECT_THROW(anim.setHandRotationWeight(static_cast<engine::Hand>(-1), 1), engine::ContentError);
+  EXPECT_THROW(anim.handGoal(third), engine::ContentError);
+  EXPECT_EQ(anim.handGoal(engine::Hand::Left).positionWeight, 0);
 }
 
 }  // namespace
