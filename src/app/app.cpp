@@ -12,6 +12,7 @@
 #include "app/dump_data.h"
 #include "app/folder_lock.h"
 #include "app/window_run.h"
+#include "app/dump_scene.h"
 #include "content/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -67,6 +68,9 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
   cli.add_flag(
       "--dump-data", o.dumpData,
       "Print every stored preference, save entry and saved file of the data folder as JSON, then exit");
+  cli.add_flag("--dump-scene", o.dumpScene,
+               "Build the start-up scene (or the --scene one), print its objects, components and fields as "
+               "JSON, then exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -90,7 +94,7 @@ int run(const Options& o, std::ostream& out) {
   if (o.dumpData) return runDumpData(engine.dataFolder(), out);  // reads only: no lock
   if (const int code = lockDataFolder(engine.dataFolder(), lock); code >= 0) return code;
   engine::Window* window = nullptr;
-  if (!o.headless && !(window = openGameWindow(engine, o, std::cerr))) return 1;
+  if (!o.headless && !o.dumpScene && !(window = openGameWindow(engine, o, std::cerr))) return 1;
   content::registerContent(engine);
 
   engine.loadScene(0);
@@ -100,6 +104,7 @@ int run(const Options& o, std::ostream& out) {
     ok = numeric ? engine.loadScene(std::stoi(o.scene)) : engine.loadScene(o.scene);
     if (!ok) return 2;
   }
+  if (o.dumpScene) return runDumpScene(engine, out);
 
   const bool paced = o.frames < 0;  // an open-ended run keeps real time
   auto next = std::chrono::steady_clock::now();

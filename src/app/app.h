@@ -19,6 +19,7 @@ struct Options {
   int windowWidth = 1280;  // --window WxH
   int windowHeight = 720;
   bool fullscreen = false;
+  bool dumpScene = false;
 };
 
 // Parses the command line. Returns -1 when the program should go on, else the exit code to leave

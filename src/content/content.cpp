@@ -4,6 +4,7 @@
 #include "content/weapon_skins.h"
 
 #include "data/MainManager.h"
+#include "data/register_components.h"
 #include "data/register_profile_assets.h"
 #include "data/register_value_assets.h"
 #include "engine/audio/audio.h"
@@ -26,6 +27,7 @@ std::string assetFolder() { return std::string(LONGSHOT_CONTENT_DIR) + "/assets"
 void registerContent(engine::Engine& engine) {
   data::registerValueAssetClasses();
   data::registerProfileAssetClasses();
+  data::registerComponentClasses();
   engine::registerAudioAssets();
   addMenuSounds(engine);
   engine.assets().addSearchFolder(assetFolder());

@@ -4,51 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "data/SO_Weapon.h"
 #include "engine/core/asset.h"
 
 namespace VelmorScripts {
 
 struct ClassWeapons {
-  struct ClassWeaponSpecIndexes {
-    int DamageIndex = 0;
-    int StabilityIndex = 0;
-    int MagazineIndex = 0;
-    int ScopeIndex = 0;
-    void fields(engine::Fields& f) {
-      f("DamageIndex", DamageIndex);
-      f("StabilityIndex", StabilityIndex);
-      f("MagazineIndex", MagazineIndex);
-      f("ScopeIndex", ScopeIndex);
-    }
-  };
-  struct UpgradeInt {
-    int Value = 0;
-    int Price = 0;
-    void fields(engine::Fields& f) {
-      f("Value", Value);
-      f("Price", Price);
-    }
-  };
-  struct UpgradeFloat {
-    float Value = 0;
-    int Price = 0;
-    void fields(engine::Fields& f) {
-      f("Value", Value);
-      f("Price", Price);
-    }
-  };
-  struct WeaponUpgrade {
-    std::vector<UpgradeInt> DamageUpgrades;
-    std::vector<UpgradeFloat> StabilityUpgrades;
-    std::vector<UpgradeInt> MagazineUpgrades;
-    std::vector<UpgradeFloat> ScopeUpgrades;
-    void fields(engine::Fields& f) {
-      f("DamageUpgrades", DamageUpgrades);
-      f("StabilityUpgrades", StabilityUpgrades);
-      f("MagazineUpgrades", MagazineUpgrades);
-      f("ScopeUpgrades", ScopeUpgrades);
-    }
-  };
+  // The same step-index and upgrade-table records as a catalogue rifle's.
+  using ClassWeaponSpecIndexes = SO_Weapon::ClassWeaponSpecIndexes;
+  using UpgradeInt = SO_Weapon::UpgradeInt;
+  using UpgradeFloat = SO_Weapon::UpgradeFloat;
+  using WeaponUpgrade = SO_Weapon::WeaponUpgrade;
 
   std::string Name;
   std::string Description = "A nice choice for hunting animals";
@@ -61,15 +27,15 @@ struct ClassWeapons {
   WeaponUpgrade WeaponUpgrades;
 
   void fields(engine::Fields& f) {
-    f("Name", Name);
-    f("Description", Description);
-    f("Owned", Owned);
-    f("Price", Price);
-    f("GoStoreWeapon", GoStoreWeapon);
-    f("GoPlayerWeapon", GoPlayerWeapon);
-    f("GoStoreWeaponImage", GoStoreWeaponImage);
-    f("ClsWeaponSpecIndexes", ClsWeaponSpecIndexes);
-    f("WeaponUpgrades", WeaponUpgrades);
+    ENGINE_FIELD(f, Name);
+    ENGINE_FIELD(f, Description);
+    ENGINE_FIELD(f, Owned);
+    ENGINE_FIELD(f, Price);
+    ENGINE_FIELD(f, GoStoreWeapon);
+    ENGINE_FIELD(f, GoPlayerWeapon);
+    ENGINE_FIELD(f, GoStoreWeaponImage);
+    ENGINE_FIELD(f, ClsWeaponSpecIndexes);
+    ENGINE_FIELD(f, WeaponUpgrades);
   }
 };
 

@@ -7,6 +7,11 @@
 
 namespace VelmorScripts {
 
+void Immortal::fields(engine::Fields& f) {
+  ENGINE_FIELD(f, SingletonId);
+  ENGINE_FIELD(f, beImmortal);
+}
+
 void Immortal::onStart() {
   if (beImmortal) Immortalize();
 }

@@ -16,6 +16,7 @@ class Immortal : public engine::Component {
   // Destroys this object when its id is empty or already kept; else keeps it across scene loads.
   void Immortalize();
 
+  void fields(engine::Fields& f) override;
   void onStart() override;
   void onDestroy() override;
 };

@@ -1,11 +1,11 @@
 #include "data/LevelDetails.h"
 
 void LevelDetails::Levels::fields(engine::Fields& f) {
-  f("Levelno", Levelno);
-  f("deers", deers);
-  f("lions", lions);
-  f("Description", Description);
-  f("animal", animal);
+  ENGINE_FIELD(f, Levelno);
+  ENGINE_FIELD(f, deers);
+  ENGINE_FIELD(f, lions);
+  ENGINE_FIELD(f, Description);
+  ENGINE_FIELD(f, animal);
 }
 
-void LevelDetails::fields(engine::Fields& f) { f("levels", levels); }
+void LevelDetails::fields(engine::Fields& f) { ENGINE_FIELD(f, levels); }

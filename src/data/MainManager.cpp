@@ -8,6 +8,8 @@
 
 namespace VelmorScripts {
 
+void MainManager::fields(engine::Fields& f) { ENGINE_FIELD(f, SoMainManager); }
+
 void MainManager::onCreate() {
   // Replaces the base creation step: only the instance the lookup keeps marks itself.
   if (Instance() == this) {

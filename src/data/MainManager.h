@@ -27,6 +27,7 @@ class MainManager : public Singleton<MainManager> {
   // input blocking), else the object itself. Records without an object are skipped.
   static void FncEnableDisableGos(const std::vector<StructEnableDisableGos>& gos);
 
+  void fields(engine::Fields& f) override;
   void onCreate() override;
   void onStart() override;
   void onFocus(bool hasFocus) override;

@@ -17,6 +17,10 @@ class PersistableSO : public engine::Component {
   std::string persisterName;
   std::vector<engine::Ref<engine::DataAsset>> objectsToPersist;
 
+  void fields(engine::Fields& f) override {
+    ENGINE_FIELD(f, persisterName);
+    ENGINE_FIELD(f, objectsToPersist);
+  }
   void onEnable() override;
   void onDisable() override;
 

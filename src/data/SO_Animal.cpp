@@ -3,8 +3,8 @@
 namespace VelmorScripts {
 
 void SO_Animal::fields(engine::Fields& f) {
-  f("TotalStartHealth", TotalStartHealth);
-  f("Reward", Reward);
+  ENGINE_FIELD(f, TotalStartHealth);
+  ENGINE_FIELD(f, Reward);
 }
 
 }  // namespace VelmorScripts

@@ -7,14 +7,14 @@
 namespace VelmorScripts {
 
 void ValueRangeLimits::fields(engine::Fields& f) {
-  f("LowerLimit", LowerLimit);
-  f("UpperLimit", UpperLimit);
+  ENGINE_FIELD(f, LowerLimit);
+  ENGINE_FIELD(f, UpperLimit);
 }
 
 void SO_Float::fields(engine::Fields& f) {
-  f("Value", Value);
-  f("ValueRange", ValueRange);
-  f("startValue", startValue);
+  ENGINE_FIELD(f, Value);
+  ENGINE_FIELD(f, ValueRange);
+  ENGINE_FIELD(f, startValue);
 }
 
 void SO_Float::FncSaveData() { data::saveStore().saveFloat(name(), Value); }

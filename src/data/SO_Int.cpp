@@ -5,8 +5,8 @@
 namespace VelmorScripts {
 
 void SO_Int::fields(engine::Fields& f) {
-  f("Value", Value);
-  f("startValue", startValue);
+  ENGINE_FIELD(f, Value);
+  ENGINE_FIELD(f, startValue);
 }
 
 void SO_Int::FncSaveData() { data::saveStore().saveInt(name(), Value); }

@@ -3,12 +3,12 @@
 namespace VelmorScripts {
 
 void SO_Level::fields(engine::Fields& f) {
-  f("SoAnimal", SoAnimal);
-  f("Reward", Reward);
-  f("TotalAnimals", TotalAnimals);
-  f("Description", Description);
-  f("TimeBased", TimeBased);
-  f("TotalTime", TotalTime);
+  ENGINE_FIELD(f, SoAnimal);
+  ENGINE_FIELD(f, Reward);
+  ENGINE_FIELD(f, TotalAnimals);
+  ENGINE_FIELD(f, Description);
+  ENGINE_FIELD(f, TimeBased);
+  ENGINE_FIELD(f, TotalTime);
 }
 
 }  // namespace VelmorScripts

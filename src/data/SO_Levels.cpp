@@ -2,6 +2,6 @@
 
 namespace VelmorScripts {
 
-void SO_Levels::fields(engine::Fields& f) { f("SoLevels", SoLevels); }
+void SO_Levels::fields(engine::Fields& f) { ENGINE_FIELD(f, SoLevels); }
 
 }  // namespace VelmorScripts

@@ -5,15 +5,15 @@
 namespace VelmorScripts {
 
 void SO_Skin::fields(engine::Fields& f) {
-  f("Name", Name);
-  f("Key", Key);
-  f("Description", Description);
-  f("Owned", Owned);
-  f("Price", Price);
-  f("SkinButton", SkinButton);
-  f("SkinMaterial", SkinMaterial);
-  f("SkinTexture", SkinTexture);
-  f("Color", Color);
+  ENGINE_FIELD(f, Name);
+  ENGINE_FIELD(f, Key);
+  ENGINE_FIELD(f, Description);
+  ENGINE_FIELD(f, Owned);
+  ENGINE_FIELD(f, Price);
+  ENGINE_FIELD(f, SkinButton);
+  ENGINE_FIELD(f, SkinMaterial);
+  ENGINE_FIELD(f, SkinTexture);
+  ENGINE_FIELD(f, Color);
 }
 
 std::string SO_Skin::ownedId(std::string_view weaponName) const {

@@ -3,11 +3,11 @@
 namespace VelmorScripts {
 
 void SO_Sounds::fields(engine::Fields& f) {
-  f("DefaultMusic", DefaultMusic);
-  f("DefaultButtonSfx", DefaultButtonSfx);
-  f("DefaultWeaponButtonSfx", DefaultWeaponButtonSfx);
-  f("DefaultTransactionCompleteSfx", DefaultTransactionCompleteSfx);
-  f("DefaultRewardSfx", DefaultRewardSfx);
+  ENGINE_FIELD(f, DefaultMusic);
+  ENGINE_FIELD(f, DefaultButtonSfx);
+  ENGINE_FIELD(f, DefaultWeaponButtonSfx);
+  ENGINE_FIELD(f, DefaultTransactionCompleteSfx);
+  ENGINE_FIELD(f, DefaultRewardSfx);
 }
 
 }  // namespace VelmorScripts

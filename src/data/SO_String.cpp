@@ -5,8 +5,8 @@
 namespace VelmorScripts {
 
 void SO_String::fields(engine::Fields& f) {
-  f("Value", Value);
-  f("startValue", startValue);
+  ENGINE_FIELD(f, Value);
+  ENGINE_FIELD(f, startValue);
 }
 
 void SO_String::FncSaveData() { data::saveStore().saveString(name(), Value); }

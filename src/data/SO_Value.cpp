@@ -5,20 +5,20 @@
 namespace VelmorScripts {
 
 void SO_Value::fields(engine::Fields& f) {
-  f("EnmValueType", EnmValueType);
-  f("MinValue", MinValue);
-  f("MaxValue", MaxValue);
-  f("ValueRange", ValueRange);
-  f("Value", Value);
-  f("startValue", startValue);
-  f("ValueBool", ValueBool);
-  f("startValueBool", startValueBool);
-  f("ValueInt", ValueInt);
-  f("startValueInt", startValueInt);
-  f("ValueFloat", ValueFloat);
-  f("startValueFloat", startValueFloat);
-  f("ValueString", ValueString);
-  f("startValueString", startValueString);
+  ENGINE_FIELD(f, EnmValueType);
+  ENGINE_FIELD(f, MinValue);
+  ENGINE_FIELD(f, MaxValue);
+  ENGINE_FIELD(f, ValueRange);
+  ENGINE_FIELD(f, Value);
+  ENGINE_FIELD(f, startValue);
+  ENGINE_FIELD(f, ValueBool);
+  ENGINE_FIELD(f, startValueBool);
+  ENGINE_FIELD(f, ValueInt);
+  ENGINE_FIELD(f, startValueInt);
+  ENGINE_FIELD(f, ValueFloat);
+  ENGINE_FIELD(f, startValueFloat);
+  ENGINE_FIELD(f, ValueString);
+  ENGINE_FIELD(f, startValueString);
 }
 
 void SO_Value::FncSaveData() { data::saveStore().saveFloat(name(), Value); }

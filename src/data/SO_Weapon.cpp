@@ -76,51 +76,51 @@ long long wholeStep(int first, int last, int n) { return (static_cast<long long>
 }  // namespace
 
 void SO_Weapon::ClassWeaponSpecIndexes::fields(engine::Fields& f) {
-  f("DamageIndex", DamageIndex);
-  f("StabilityIndex", StabilityIndex);
-  f("MagazineIndex", MagazineIndex);
-  f("ScopeIndex", ScopeIndex);
+  ENGINE_FIELD(f, DamageIndex);
+  ENGINE_FIELD(f, StabilityIndex);
+  ENGINE_FIELD(f, MagazineIndex);
+  ENGINE_FIELD(f, ScopeIndex);
 }
 
 void SO_Weapon::UpgradeInt::fields(engine::Fields& f) {
-  f("Value", Value);
-  f("Price", Price);
+  ENGINE_FIELD(f, Value);
+  ENGINE_FIELD(f, Price);
 }
 
 void SO_Weapon::UpgradeFloat::fields(engine::Fields& f) {
-  f("Value", Value);
-  f("Price", Price);
+  ENGINE_FIELD(f, Value);
+  ENGINE_FIELD(f, Price);
 }
 
 void SO_Weapon::WeaponUpgrade::fields(engine::Fields& f) {
-  f("DamageUpgrades", DamageUpgrades);
-  f("StabilityUpgrades", StabilityUpgrades);
-  f("MagazineUpgrades", MagazineUpgrades);
-  f("ScopeUpgrades", ScopeUpgrades);
+  ENGINE_FIELD(f, DamageUpgrades);
+  ENGINE_FIELD(f, StabilityUpgrades);
+  ENGINE_FIELD(f, MagazineUpgrades);
+  ENGINE_FIELD(f, ScopeUpgrades);
 }
 
 void SO_Weapon::fields(engine::Fields& f) {
-  f("Name", Name);
-  f("Key", Key);
-  f("Description", Description);
-  f("Owned", Owned);
-  f("Price", Price);
-  f("GoStoreWeapon", GoStoreWeapon);
-  f("GoPlayerWeapon", GoPlayerWeapon);
-  f("GoStoreWeaponImage", GoStoreWeaponImage);
-  f("SkinIndex", SkinIndex);
-  f("CurrentMaterial_Main", CurrentMaterial_Main);
-  f("OriginalSoSkin", OriginalSoSkin);
-  f("SoSkins", SoSkins);
-  f("ClsWeaponSpecIndexes", specIndexes());
-  f("WeaponUpgrades", WeaponUpgrades);
-  f("skinsCount", skinsCount);
-  f("allowEditorValueCalculation", allowEditorValueCalculation);
-  f("newValue", newValue);
-  f("newPrice", newPrice);
-  f("startUpgradePrice", startUpgradePrice);
-  f("randomUpgradePriceMultiply", randomUpgradePriceMultiply);
-  f("randomUpgradePriceAdd", randomUpgradePriceAdd);
+  ENGINE_FIELD(f, Name);
+  ENGINE_FIELD(f, Key);
+  ENGINE_FIELD(f, Description);
+  ENGINE_FIELD(f, Owned);
+  ENGINE_FIELD(f, Price);
+  ENGINE_FIELD(f, GoStoreWeapon);
+  ENGINE_FIELD(f, GoPlayerWeapon);
+  ENGINE_FIELD(f, GoStoreWeaponImage);
+  ENGINE_FIELD(f, SkinIndex);
+  ENGINE_FIELD(f, CurrentMaterial_Main);
+  ENGINE_FIELD(f, OriginalSoSkin);
+  ENGINE_FIELD(f, SoSkins);
+  f("ClsWeaponSpecIndexes", specIndexes());  // through specIndexes(): a missing record is made first
+  ENGINE_FIELD(f, WeaponUpgrades);
+  ENGINE_FIELD(f, skinsCount);
+  ENGINE_FIELD(f, allowEditorValueCalculation);
+  ENGINE_FIELD(f, newValue);
+  ENGINE_FIELD(f, newPrice);
+  ENGINE_FIELD(f, startUpgradePrice);
+  ENGINE_FIELD(f, randomUpgradePriceMultiply);
+  ENGINE_FIELD(f, randomUpgradePriceAdd);
 }
 
 SO_Weapon::ClassWeaponSpecIndexes& SO_Weapon::specIndexes() {

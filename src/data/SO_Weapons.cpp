@@ -13,12 +13,12 @@
 namespace VelmorScripts {
 
 void SO_Weapons::fields(engine::Fields& f) {
-  f("primaryWeaponId", primaryWeaponId);
-  f("WeaponUiButton", WeaponUiButton);
-  f("MaxSpecIndex", MaxSpecIndex);
-  f("ClsWeapons", ClsWeapons);
-  f("SoWeapons", SoWeapons);
-  f("weaponsCount", weaponsCount);
+  ENGINE_FIELD(f, primaryWeaponId);
+  ENGINE_FIELD(f, WeaponUiButton);
+  ENGINE_FIELD(f, MaxSpecIndex);
+  ENGINE_FIELD(f, ClsWeapons);
+  ENGINE_FIELD(f, SoWeapons);
+  ENGINE_FIELD(f, weaponsCount);
 }
 
 int SO_Weapons::PrimaryWeaponId() {

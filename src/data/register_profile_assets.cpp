@@ -11,11 +11,11 @@ namespace data {
 
 void registerProfileAssetClasses() {
   using engine::AssetStore;
-  AssetStore::registerClass<VelmorScripts::SO_MainManager>("SO_MainManager");
-  AssetStore::registerClass<VelmorScripts::SO_Weapons>("SO_Weapons");
-  AssetStore::registerClass<VelmorScripts::SO_Weapon>("SO_Weapon");
-  AssetStore::registerClass<VelmorScripts::SO_Skin>("SO_Skin");
-  AssetStore::registerClass<GunDetails>("GunDetails");
+  AssetStore::registerClass<VelmorScripts::SO_MainManager>();
+  AssetStore::registerClass<VelmorScripts::SO_Weapons>();
+  AssetStore::registerClass<VelmorScripts::SO_Weapon>();
+  AssetStore::registerClass<VelmorScripts::SO_Skin>();
+  AssetStore::registerClass<GunDetails>();
 }
 
 }  // namespace data

@@ -16,16 +16,16 @@ namespace data {
 
 void registerValueAssetClasses() {
   using engine::AssetStore;
-  AssetStore::registerClass<VelmorScripts::SO_Bool>("SO_Bool");
-  AssetStore::registerClass<VelmorScripts::SO_Int>("SO_Int");
-  AssetStore::registerClass<VelmorScripts::SO_Float>("SO_Float");
-  AssetStore::registerClass<VelmorScripts::SO_String>("SO_String");
-  AssetStore::registerClass<VelmorScripts::SO_Value>("SO_Value");
-  AssetStore::registerClass<VelmorScripts::SO_Animal>("SO_Animal");
-  AssetStore::registerClass<VelmorScripts::SO_Level>("SO_Level");
-  AssetStore::registerClass<VelmorScripts::SO_Levels>("SO_Levels");
-  AssetStore::registerClass<VelmorScripts::SO_Sounds>("SO_Sounds");
-  AssetStore::registerClass<LevelDetails>("LevelDetails");
+  AssetStore::registerClass<VelmorScripts::SO_Bool>();
+  AssetStore::registerClass<VelmorScripts::SO_Int>();
+  AssetStore::registerClass<VelmorScripts::SO_Float>();
+  AssetStore::registerClass<VelmorScripts::SO_String>();
+  AssetStore::registerClass<VelmorScripts::SO_Value>();
+  AssetStore::registerClass<VelmorScripts::SO_Animal>();
+  AssetStore::registerClass<VelmorScripts::SO_Level>();
+  AssetStore::registerClass<VelmorScripts::SO_Levels>();
+  AssetStore::registerClass<VelmorScripts::SO_Sounds>();
+  AssetStore::registerClass<LevelDetails>();
 }
 
 }  // namespace data

@@ -95,6 +95,6 @@ void Audio::endFrame() {
   });
 }
 
-void registerAudioAssets() { AssetStore::registerClass<AudioMixer>("AudioMixer"); }
+void registerAudioAssets() { AssetStore::registerClass<AudioMixer>(); }
 
 }  // namespace engine

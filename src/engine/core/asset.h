@@ -1,13 +1,14 @@
 #pragma once
 // Data assets: named objects outside any scene (tuning, content, progress), loaded by name.
-// Each class lists its fields once, in `fields`; that list makes both its JSON form and its
-// reading. Reading a JSON object overwrites only the fields it names; a value of the wrong type (or
-// a number outside the field's range) keeps the field as it was and logs one warning naming the
-// asset and the field. Records and arrays nested deeper than kMaxJsonDepth are not read.
+// Each class lists its fields once, in `fields` (see fields.h); that list makes both its JSON form
+// and its reading. Reading a JSON object overwrites only the fields it names; a value of the wrong
+// type (or a number outside the field's range) keeps the field as it was and logs one warning naming
+// the asset and the field; a key that names no field is one warning naming the asset, the key and
+// the nearest field. Records and arrays nested deeper than Fields::kMaxJsonDepth are not read.
 //
 //   struct Tuning : engine::DataAsset {
 //     int Count = 3; std::vector<float> Speeds;
-//     void fields(engine::Fields& f) override { f("Count", Count); f("Speeds", Speeds); }
+//     void fields(engine::Fields& f) override { ENGINE_FIELD(f, Count); ENGINE_FIELD(f, Speeds); }
 //   };
 #include <concepts>
 #include <cstddef>
@@ -16,85 +17,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 
 namespace engine {
-
-class Fields;
-class DataAsset;
-
-template <class R>
-concept Record = requires(R& r, Fields& f) {
-  r.fields(f);
-};
-
-// Visits the fields of an asset or record. Implemented by the JSON writer and reader.
-class Fields {
- public:
-  static constexpr int kMaxJsonDepth = 128;
-  virtual ~Fields() = default;
-
-  void operator()(const char* name, bool& v) { onBool(name, v); }
-  // A truth value kept in a char (std::vector<char> stands in for a vector of truth values).
-  void operator()(const char* name, char& v) {
-    bool b = v != 0;
-    onBool(name, b);
-    v = b ? 1 : 0;
-  }
-  void operator()(const char* name, int& v) { onInt(name, v); }
-  void operator()(const char* name, long long& v) { onLong(name, v); }
-  void operator()(const char* name, float& v) { onFloat(name, v); }
-  void operator()(const char* name, double& v) { onDouble(name, v); }
-  void operator()(const char* name, std::string& v) { onString(name, v); }
-  void operator()(const char* name, Vec2& v) { onFloats(name, &v.x, 2); }
-  void operator()(const char* name, Vec3& v) { onFloats(name, &v.x, 3); }
-  void operator()(const char* name, Vec4& v) { onFloats(name, &v.x, 4); }
-
-  template <class E>
-  requires std::is_enum_v<E>
-  void operator()(const char* name, E& v) {
-    int i = static_cast<int>(v);
-    onInt(name, i);
-    v = static_cast<E>(i);
-  }
-
-  template <Record R>
-  void operator()(const char* name, R& r) {
-    onRecord(name, [&r](Fields& f) { r.fields(f); });
-  }
-
-  template <class T>
-  void operator()(const char* name, std::vector<T>& v) {
-    static_assert(!std::is_same_v<T, bool>, "use std::vector<char> for truth values");
-    onArray(
-        name, v.size(), [&v](std::size_t n) { v.resize(n); },
-        [&v](Fields& f, std::size_t i) { f(nullptr, v[i]); });
-  }
-
-  // A reference to another asset, stored by its name.
-  template <class T>
-  requires std::derived_from<T, DataAsset>
-  void operator()(const char* name, Ref<T>& r);
-
- protected:
-  virtual void onBool(const char* name, bool& v) = 0;
-  virtual void onInt(const char* name, int& v) = 0;
-  virtual void onLong(const char* name, long long& v) = 0;
-  virtual void onFloat(const char* name, float& v) = 0;
-  virtual void onDouble(const char* name, double& v) = 0;
-  virtual void onString(const char* name, std::string& v) = 0;
-  virtual void onFloats(const char* name, float* v, int count) = 0;
-  virtual void onRecord(const char* name, const std::function<void(Fields&)>& body) = 0;
-  virtual void onArray(const char* name, std::size_t size, const std::function<void(std::size_t)>& resize,
-                       const std::function<void(Fields&, std::size_t)>& element) = 0;
-  // `assetName` holds the current target's name (empty for none); a reader calls `assign`.
-  virtual void onAssetRef(const char* name, std::string& assetName,
-                          const std::function<void(std::shared_ptr<DataAsset>)>& assign) = 0;
-};
 
 class AssetStore;
 
@@ -131,12 +59,20 @@ class AssetStore {
  public:
   using Factory = std::function<std::shared_ptr<DataAsset>()>;
 
+  // Registers T under its own name (engine::className<T>(): "SO_Int" for VelmorScripts::SO_Int).
+  template <class T>
+  static void registerClass() {
+    registerClass<T>(engine::className<T>());
+  }
+  // Registers T under another name (a class whose files use a name of their own).
   template <class T>
   static void registerClass(const std::string& className) {
     registerFactory(className, [] { return std::make_shared<T>(); });
   }
   static void registerFactory(const std::string& className, Factory f);
   static bool hasClass(const std::string& className);
+  // Every registered class name, sorted.
+  static std::vector<std::string> classNames();
 
   void addSearchFolder(const std::string& folder);
   // Loads (or returns the already loaded) asset; empty with one logged error when it is missing.

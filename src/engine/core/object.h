@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/fields.h"
 #include "engine/core/message.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -176,6 +177,10 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onCollisionEnter(const Collision&) {}
   virtual void onControllerHit(const ControllerHit&) {}
   virtual void onHandPlacement(int /*layer*/) {}
+
+  // The component's fields (see fields.h): its JSON form in the scene dump, overrides and the
+  // inspector's listing. The default lists none.
+  virtual void fields(Fields&) {}
 
   // The class's message table (see message.h); nullptr when it handles none.
   virtual const MessageTableBase* messageTable() const { return nullptr; }
