@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
+#include "engine/storage/storage.h"
 #include "engine/window/window.h"
 
 namespace app {
@@ -71,6 +72,10 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
   cli.add_flag("--dump-scene", o.dumpScene,
                "Build the start-up scene (or the --scene one), print its objects, components and fields as "
                "JSON, then exit");
+  cli.footer(
+      "Exit codes: 0 done; 1 no window could be opened or the screenshot could not be written; 2 a bad "
+      "flag or value; 3 the data folder is in use by another running copy; 4 (headless) progress could "
+      "not be saved (the log says why).");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -122,6 +127,8 @@ int run(const Options& o, std::ostream& out) {
   if (!o.screenshot.empty() && !engine.service<engine::Renderer>().captureFrame(o.screenshot)) code = 1;
   engine.quit();
   engine::log::info("quit moment done");
+  // The reason was logged once when it happened; scripts see it in the exit code.
+  if (o.headless && code == 0 && !engine.service<engine::Storage>().status().saved) code = 4;
   out << "longshot: ran " << engine.time().frameCount() << " frames\n";
   return code;
 }

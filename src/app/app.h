@@ -26,7 +26,9 @@ struct Options {
 // with: 0 after --help, 2 after a bad flag or value (one line on `err`).
 int parseOptions(int argc, const char* const* argv, Options& options, std::ostream& out, std::ostream& err);
 
-// Runs the game (headless: fixed frame time of 1/60 s, as fast as it can). Returns the exit code.
+// Runs the game (headless: fixed frame time of 1/60 s, as fast as it can). Returns the exit code:
+// 0, 1 when the screenshot could not be written, 2 for an unknown scene, 4 when a headless run's
+// progress could not be saved (the stores fell back to memory or the last save failed).
 int run(const Options& options, std::ostream& out);
 
 // Asks a running loop to quit (what SIGINT and SIGTERM do); safe to call from a signal handler.

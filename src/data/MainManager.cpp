@@ -28,11 +28,14 @@ void MainManager::onStart() {
 }
 
 void MainManager::FirstGameRun() {
-  engine::PreferenceStore& prefs = engine().service<engine::Storage>().prefs();
-  if (prefs.has(Prefs::FirstGameRun) && prefs.getInt(Prefs::FirstGameRun, 0) != 0) return;
+  engine::Storage& storage = engine().service<engine::Storage>();
+  // Present in any form means the player has been here: a value that does not read as a whole
+  // number must not erase their progress.
+  if (storage.prefs().has(Prefs::FirstGameRun)) return;
   if (!SoMainManager) SoMainManager = SO_MainManager::Instance();
+  engine::StoreTransaction once(storage);
   SoMainManager->FncResetData();
-  prefs.setInt(Prefs::FirstGameRun, 1);
+  storage.prefs().setInt(Prefs::FirstGameRun, 1);
 }
 
 void MainManager::FncEnableDisableGos(const std::vector<StructEnableDisableGos>& gos) {

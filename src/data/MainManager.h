@@ -20,7 +20,8 @@ class MainManager : public Singleton<MainManager> {
  public:
   engine::Ref<SO_MainManager> SoMainManager;
 
-  // Resets the profile unless the stored preference "FirstGameRun" is set (then stores it as 1).
+  // Resets the profile unless the stored preference "FirstGameRun" is present (whatever its type),
+  // then stores it as 1, in one commit with the reset.
   void FirstGameRun();
 
   // Switches each record's object in order: its canvas, else its UI group (opacity, interactable,

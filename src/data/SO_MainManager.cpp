@@ -13,6 +13,13 @@ namespace {
 
 engine::Storage& storage() { return engine::currentEngine().service<engine::Storage>(); }
 
+// The shared preference wins over the save store's copy; a missing one reads as 0. One that is
+// stored but does not read as a whole number keeps the copy, so that the next save does not
+// write 0 over good progress.
+int preferred(engine::PreferenceStore& prefs, const char* key, int saved) {
+  return prefs.has(key) ? prefs.getInt(key, saved) : 0;
+}
+
 const SO_Level& levelAt(const SO_MainManager& profile) {
   const SO_Levels* levels = profile.SOs.Levels.get();
   engine::contentCheck(levels != nullptr,
@@ -87,10 +94,10 @@ void SO_MainManager::FncLoadData() {
 
   // The stored preferences are shared with the first generation and always win.
   engine::PreferenceStore& prefs = storage().prefs();
-  PlayerId = prefs.getInt(Prefs::Sniper, 0);
-  LevelId = prefs.getInt(Prefs::StartDeerlevel, 0);
-  LevelsCompleted = prefs.getInt(Prefs::DeerLevelCompleted, 0);
-  MoneyInBank = prefs.getInt(Prefs::Coins, 0);
+  PlayerId = preferred(prefs, Prefs::Sniper, PlayerId);
+  LevelId = preferred(prefs, Prefs::StartDeerlevel, LevelId);
+  LevelsCompleted = preferred(prefs, Prefs::DeerLevelCompleted, LevelsCompleted);
+  MoneyInBank = preferred(prefs, Prefs::Coins, MoneyInBank);
 
   if (SOs.Weapons) SOs.Weapons->FncLoadData();
   if (SOs.Music) SOs.Music->FncLoadData();
@@ -101,6 +108,8 @@ void SO_MainManager::FncLoadData() {
 }
 
 void SO_MainManager::FncSaveData() {
+  // One commit for the whole profile: a save interrupted by a crash leaves the previous one.
+  engine::StoreTransaction save(storage());
   engine::SaveStore& saves = storage().saves();
   saves.saveInt("PlayerId", PlayerId);
   saves.saveInt("LevelId", LevelId);
@@ -122,6 +131,7 @@ void SO_MainManager::FncSaveData() {
 }
 
 void SO_MainManager::FncResetData() {
+  engine::StoreTransaction reset(storage());
   storage().saves().eraseAll();
   MoneyInBank = 0;
   PlayerId = 0;

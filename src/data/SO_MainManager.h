@@ -4,7 +4,9 @@
 // Instance(); MainManager resets it on the very first start, loads it at start and saves it.
 //
 // Storage: the stored preferences ("Sniper", "StartDeerlevel", "DeerLevelCompleted", "Coins")
-// win over the save-store copies ("PlayerId", "LevelId", "LevelsCompleted", "MoneyInBank").
+// win over the save-store copies ("PlayerId", "LevelId", "LevelsCompleted", "MoneyInBank"); a
+// preference that is stored but unreadable (another type, a broken form) keeps the copy. A save is
+// one commit.
 #include <vector>
 
 #include "data/SO_Float.h"

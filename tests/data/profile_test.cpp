@@ -92,13 +92,62 @@ TEST_F(ProfileTest, StoredPreferencesWinOverTheSaveStore) {
 
 TEST_F(ProfileTest, AStoredValueOfTheWrongTypeReadsAsZeroWithOneWarning) {
   prefs().setInt("FirstGameRun", 1);
-  prefs().setString("Coins", "lots");
   saves().saveString("PrimaryWeaponId", "first");
   startGame();
-  EXPECT_EQ(profile().MoneyInBank, 0);
   EXPECT_EQ(profile().SOs.Weapons->PrimaryWeaponId(), 0);
-  EXPECT_EQ(logs().count(engine::log::Level::Warning), 2);
+  EXPECT_EQ(logs().count(engine::log::Level::Warning), 1);
   EXPECT_EQ(logs().count(engine::log::Level::Error), 0);
+}
+
+// A first-start marker in any form means a returning player: nothing is erased.
+TEST_F(ProfileTest, AFirstStartMarkerOfAnyTypeKeepsTheSaveStore) {
+  for (auto mark : {+[](engine::PreferenceStore& p) { p.setString("FirstGameRun", "yes"); },
+                    +[](engine::PreferenceStore& p) { p.setFloat("FirstGameRun", 1.0f); },
+                    +[](engine::PreferenceStore& p) { p.setInt("FirstGameRun", 0); }}) {
+    restartEngine();
+    content::registerContent(eng());
+    prefs().removeAll();
+    saves().eraseAll();
+    mark(prefs());
+    saves().saveInt("MoneyInBank", 300);
+    saves().saveBool("R2Owned", true);
+    startGame();
+    EXPECT_TRUE(saves().exists("MoneyInBank"));
+    EXPECT_TRUE(profile().SOs.Weapons->SoWeapons[1]->Owned);
+    EXPECT_EQ(logs().count(engine::log::Level::Error), 0);
+  }
+}
+
+// A shared preference that is stored but unreadable keeps the save store's copy, and the next save
+// writes that good value back, never 0.
+TEST_F(ProfileTest, AnUnreadablePreferenceKeepsTheSavedCopyThroughASave) {
+  struct Case {
+    const char* label;
+    void (*spoil)(engine::PreferenceStore&);
+  };
+  const Case cases[] = {
+      {"text", [](engine::PreferenceStore& p) { p.setString("Coins", "lots"); }},
+      {"decimal", [](engine::PreferenceStore& p) { p.setFloat("Coins", 12.5f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    restartEngine();
+    content::registerContent(eng());
+    prefs().removeAll();
+    prefs().setInt("FirstGameRun", 1);
+    c.spoil(prefs());
+    prefs().setInt("Sniper", 2);
+    saves().saveInt("MoneyInBank", 700);
+    saves().saveInt("PlayerId", 5);
+    logs().clear();
+    startGame();
+    EXPECT_EQ(profile().MoneyInBank, 700);
+    EXPECT_EQ(profile().PlayerId, 2);  // a readable preference still wins
+    EXPECT_EQ(logs().count(engine::log::Level::Warning, "\"Coins\""), 1);
+    eng().pause(true);
+    EXPECT_EQ(saves().loadInt("MoneyInBank"), 700);
+    EXPECT_EQ(prefs().getInt("Coins"), 700);
+  }
 }
 
 struct Moment {

@@ -1,97 +1,20 @@
 #include "engine/storage/database.h"
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/storage/sql.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The table name is part of the SQL text (it cannot be bound), so each table has its own fixed
-// statements; keys and values are always bound.
-struct TableSql {
-  const char* get;
-  const char* has;
-  const char* put;
-  const char* remove;
-  const char* clear;
-  const char* list;
-};
-
-constexpr TableSql kPrefsSql{
-    "SELECT type, value FROM prefs WHERE key = ?1",
-    "SELECT 1 FROM prefs WHERE key = ?1",
-    "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
-    "DELETE FROM prefs WHERE key = ?1",
-    "DELETE FROM prefs",
-    "SELECT key, type, value FROM prefs ORDER BY key",
-};
-
-constexpr TableSql kSavesSql{
-    "SELECT type, value FROM saves WHERE key = ?1",
-    "SELECT 1 FROM saves WHERE key = ?1",
-    "INSERT OR REPLACE INTO saves (key, type, value) VALUES (?1, ?2, ?3)",
-    "DELETE FROM saves WHERE key = ?1",
-    "DELETE FROM saves",
-    "SELECT key, type, value FROM saves ORDER BY key",
-};
-
-// `value` has no declared type, so each value keeps the storage class it was written with.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
-    "CREATE TABLE IF NOT EXISTS saves (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);";
-
-const TableSql& sqlFor(Table table) { return table == Table::Prefs ? kPrefsSql : kSavesSql; }
-
-bool isNumber(StoredType t) { return t == StoredType::Int || t == StoredType::Bool; }
-
-std::optional<StoredType> parseType(const unsigned char* text) {
-  if (!text) return std::nullopt;
-  for (StoredType t :
-       {StoredType::Int, StoredType::Bool, StoredType::Float, StoredType::Text, StoredType::Record})
-    if (std::string_view(reinterpret_cast<const char*>(text)) == storedTypeName(t)) return t;
-  return std::nullopt;
-}
-
-std::string columnText(sqlite3_stmt* s, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
-}
-
-// A string_view's data() may be null for an empty view, which SQLite would bind as NULL.
-int bindText(sqlite3_stmt* s, int index, std::string_view text) {
-  return sqlite3_bind_text(s, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                           SQLITE_TRANSIENT);
-}
-
-// Leaves a cached statement ready for its next use.
-struct ResetOnExit {
-  sqlite3_stmt* stmt;
-  ~ResetOnExit() {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-  }
-};
-
-// Runs `sql`; the first column of every result row goes to `rows` when given.
-int exec(sqlite3* db, const char* sql, std::vector<std::string>* rows, std::string& error) {
-  char* message = nullptr;
-  auto collect = [](void* out, int columns, char** values, char**) -> int {
-    if (out && columns > 0)
-      static_cast<std::vector<std::string>*>(out)->emplace_back(values[0] ? values[0] : "");
-    return 0;
-  };
-  int rc = sqlite3_exec(db, sql, collect, rows, &message);
-  if (rc != SQLITE_OK) error = message ? message : sqlite3_errstr(rc);
-  sqlite3_free(message);
-  return rc;
-}
+// How long a commit waits for another program's write lock before it keeps the values in memory.
+constexpr int kBusyMilliseconds = 2000;
 
 std::string utcStamp() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -110,13 +33,33 @@ std::string asidePath(const std::string& path) {
   return candidate;
 }
 
+// A "file:" address for `path` with every byte that could mean something in an address escaped.
+std::string immutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~')
+      uri += static_cast<char>(c);
+    else
+      uri += fmt::format("%{:02X}", c);
+  }
+  return uri + "?immutable=1";
+}
+
+const std::optional<StoredValue> kRemoved;
+
 }  // namespace
 
-Database::Database(std::function<std::string()> locate) : locate_(std::move(locate)) {}
+Database::Database(Locate locate) : locate_(std::move(locate)) {}
 
 Database::~Database() { closeConnection(); }
 
-void Database::close() { closeConnection(); }
+void Database::close() {
+  closeConnection();
+  held_[0] = Held{};
+  held_[1] = Held{};
+  problem_.clear();
+  deferring_ = false;
+}
 
 void Database::closeConnection(bool leaveFileAlone) {
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
@@ -127,6 +70,7 @@ void Database::closeConnection(bool leaveFileAlone) {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
+  mode_ = Mode::Closed;
 }
 
 Database::Failure Database::classify(int rc) const {
@@ -134,72 +78,127 @@ Database::Failure Database::classify(int rc) const {
     case SQLITE_OK:
     case SQLITE_ROW:
     case SQLITE_DONE: return Failure::None;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Failure::Busy;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return Failure::Corrupt;
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_IOERR:
-    case SQLITE_FULL: return Failure::Unusable;
+    case SQLITE_FULL: return Failure::Unwritable;
     default: return Failure::Other;
   }
 }
 
-Database::Failure Database::openFile(const std::string& path, std::string& reason) {
+StorageStatus Database::status() const {
+  StorageStatus s;
+  if (mode_ == Mode::Closed) return s;
+  s.saved = mode_ == Mode::Writable && problem_.empty() && !anyHeld();
+  if (!s.saved)
+    s.message = problem_.empty() ? "progress is not saved yet" : "progress cannot be saved: " + problem_;
+  return s;
+}
+
+void Database::holdFailure(const std::string& reason) {
+  deferring_ = true;
+  if (!problem_.empty()) return;  // said once per episode
+  problem_ = reason;
+  log::error("storage: {}", reason);
+}
+
+Database::Failure Database::openWritable(const std::string& path, std::string& reason) {
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    Failure f = classify(rc);
     closeConnection();
-    return f == Failure::Corrupt ? f : Failure::Unusable;
+    return Failure::Unwritable;
   }
-  path_ = path;
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    reason = "the file is read-only";
+    closeConnection();
+    return Failure::Unwritable;
+  }
   // Write-ahead log: a commit appends its pages to the log and syncs that one file, where a
   // rollback journal syncs the journal, the database and the journal's removal. With
   // synchronous=FULL the log is synced at every commit, so a write that returned survives a crash
-  // or power loss, and a process killed mid-write leaves an uncommitted tail that is ignored.
+  // or power loss, and a process killed mid-commit leaves an uncommitted tail that is ignored.
   // Where the file system cannot share the log's index, SQLite keeps its rollback journal, which
   // is just as durable with synchronous=FULL.
+  // Switching a fresh file to the log needs every other connection gone and does not wait for
+  // them (the busy timeout does not apply), so it is retried for as long as a commit would wait.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+  while ((rc = sql::exec(db_, "PRAGMA journal_mode=WAL", nullptr, reason)) != SQLITE_OK &&
+         classify(rc) == Failure::Busy && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   std::vector<std::string> rows;
-  rc = exec(db_, "PRAGMA journal_mode=WAL", nullptr, reason);
-  if (rc == SQLITE_OK) rc = exec(db_, "PRAGMA synchronous=FULL", nullptr, reason);
-  if (rc == SQLITE_OK) rc = exec(db_, "PRAGMA quick_check", &rows, reason);
+  if (rc == SQLITE_OK) rc = sql::exec(db_, "PRAGMA synchronous=FULL", nullptr, reason);
+  if (rc == SQLITE_OK) rc = sql::exec(db_, "PRAGMA quick_check", &rows, reason);
   if (rc == SQLITE_OK && (rows.size() != 1 || rows[0] != "ok")) {
     reason = "quick_check: " + (rows.empty() ? std::string("no answer") : rows[0]);
-    closeConnection(true);
-    return Failure::Corrupt;
+    return Failure::Corrupt;  // the connection stays open for salvaging
   }
-  if (rc == SQLITE_OK) rc = exec(db_, kSchema, nullptr, reason);
-  if (rc == SQLITE_OK) return Failure::None;
+  if (rc == SQLITE_OK) rc = sql::exec(db_, sql::kSchema, nullptr, reason);
   Failure f = classify(rc);
-  closeConnection(f == Failure::Corrupt);
-  return f == Failure::Corrupt ? f : Failure::Unusable;
-}
-
-void Database::openMemory() {
-  closeConnection();
-  std::string error;
-  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-      exec(db_, kSchema, nullptr, error) != SQLITE_OK) {
-    // Only an allocation failure gets here; the stores then read as defaults and drop writes.
-    log::error("storage: cannot open an in-memory store ({})", db_ ? sqlite3_errmsg(db_) : "out of memory");
-    closeConnection();
+  if (f == Failure::None) {
+    path_ = path;
+    mode_ = Mode::Writable;
+    return f;
   }
+  if (f == Failure::Corrupt) return f;
+  closeConnection();
+  return Failure::Unwritable;
 }
 
-bool Database::moveAside(std::string path, const std::string& reason) {
-  // `path` is a copy: it may name path_, which closing clears.
+bool Database::openReadOnly(const std::string& path) {
+  // A file in the log mode needs its shared index beside it; where the folder cannot hold one, the
+  // file is read as it stands (without a log that cannot exist there either).
+  for (const std::string& name : {path, immutableUri(path)}) {
+    closeConnection();
+    int flags = SQLITE_OPEN_READONLY | (name == path ? 0 : SQLITE_OPEN_URI);
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) continue;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
+    std::string error;
+    std::vector<std::string> check, tables;
+    if (sql::exec(db_, "PRAGMA quick_check", &check, error) != SQLITE_OK) continue;
+    if (check.size() != 1 || check[0] != "ok") {
+      // Damaged and cannot be moved aside: what can be read is kept in memory.
+      std::vector<StoredRow> rows = sql::salvageRows(db_);
+      closeConnection();
+      for (Held& h : held_) h.cleared = true;
+      for (StoredRow& r : rows) held(r.table).changes.emplace(r.key, std::move(r.value));
+      mode_ = Mode::NoFile;
+      return true;
+    }
+    if (sql::exec(db_, "SELECT name FROM sqlite_schema WHERE name IN ('prefs', 'saves')", &tables, error) !=
+            SQLITE_OK ||
+        tables.size() != 2)
+      continue;
+    path_ = path;
+    mode_ = Mode::ReadOnly;
+    return true;
+  }
+  closeConnection();
+  return false;
+}
+
+void Database::openWithoutFile(const std::string& problem) {
+  closeConnection();
+  mode_ = Mode::NoFile;
+  holdFailure(problem + "; the stores are kept in memory for this run");
+}
+
+bool Database::moveAside(const std::string& path, const std::string& reason, std::string& aside) {
   closeConnection(true);
-  std::string aside = asidePath(path);
+  aside = asidePath(path);
   std::error_code ec;
   fs::rename(path, aside, ec);
   if (ec) {
-    log::error(
-        "storage: the store file {} is not a usable database ({}) and could not be moved to {} ({}); "
-        "the stores are kept in memory for this run",
-        path, reason, aside, ec.message());
+    log::error("storage: the store file {} is damaged ({}) and could not be moved to {} ({})", path, reason,
+               aside, ec.message());
     return false;
   }
   // The log and journal belong to the old file: replayed into a fresh one they would corrupt it.
@@ -212,55 +211,62 @@ bool Database::moveAside(std::string path, const std::string& reason) {
       fs::remove(path + suffix, ec);
   }
   fs::remove(path + "-shm", ec);
-  log::warning(
-      "storage: the store file {} is not a usable database ({}); moved it to {} and started a fresh store",
-      path, reason, aside);
   return true;
 }
 
-void Database::ensureOpen() {
-  if (db_) return;
-  std::string path = locate_();
-  if (path.empty()) {
-    openMemory();
-    return;
+bool Database::salvage(const std::string& path, const std::string& reason) {
+  std::vector<StoredRow> rows = sql::salvageRows(db_);
+  // Values written since (held) win over what the damaged file held; an erased table stays erased.
+  std::size_t recovered = 0;
+  for (StoredRow& r : rows) {
+    Held& h = held(r.table);
+    if (!h.cleared && h.changes.emplace(r.key, std::move(r.value)).second) ++recovered;
   }
-  for (int attempt = 0;; ++attempt) {
-    std::string reason;
-    Failure f = openFile(path, reason);
-    if (f == Failure::None) return;
-    if (f == Failure::Corrupt && attempt == 0) {
-      if (moveAside(path, reason)) continue;
-    } else {
-      log::error("storage: cannot use the store file {} ({}); the stores are kept in memory for this run",
-                 path, reason);
-    }
-    openMemory();
-    return;
+  std::string aside;
+  if (!moveAside(path, reason, aside)) {
+    for (Held& h : held_) h.cleared = true;  // the held values are now the whole store
+    openWithoutFile("cannot replace the damaged store file " + path);
+    return false;
   }
+  log::warning(
+      "storage: the store file {} is not a usable database ({}); moved it to {} and started a fresh store "
+      "with the {} values that could still be read",
+      path, reason, aside, recovered);
+  std::string why;
+  if (openWritable(path, why) != Failure::None) {
+    for (Held& h : held_) h.cleared = true;
+    openWithoutFile(fmt::format("cannot make a fresh store file {} ({})", path, why));
+    return false;
+  }
+  salvaging_ = true;
+  bool ok = commit();
+  salvaging_ = false;
+  return ok;
 }
 
-void Database::switchToMemory(const std::string& reason) {
-  log::error("storage: cannot write the store file {} ({}); the stores are kept in memory for this run",
-             path_, reason);
-  // Carry what the file holds into memory, so the rest of the run reads the same values.
-  sqlite3* memory = nullptr;
-  bool copied = false;
-  if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-      SQLITE_OK) {
-    if (sqlite3_backup* backup = sqlite3_backup_init(memory, "main", db_, "main")) {
-      copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-      sqlite3_backup_finish(backup);
-    }
-  }
-  closeConnection();
-  if (!copied) {
-    if (memory) sqlite3_close_v2(memory);
-    openMemory();
+void Database::ensureOpen() {
+  if (mode_ != Mode::Closed) return;
+  std::string problem;
+  std::string path = locate_(problem);
+  if (path.empty()) {
+    openWithoutFile(problem);
     return;
   }
-  db_ = memory;
-  sqlite3_extended_result_codes(db_, 1);
+  std::string reason;
+  Failure f = openWritable(path, reason);
+  if (f == Failure::None) return;
+  if (f == Failure::Corrupt) {
+    salvage(path, reason);
+    return;
+  }
+  if (openReadOnly(path)) {
+    holdFailure(
+        fmt::format("cannot write the store file {} ({}); the stored progress is shown, changes are "
+                    "kept in memory",
+                    path, reason));
+    return;
+  }
+  openWithoutFile(fmt::format("cannot use the store file {} ({})", path, reason));
 }
 
 int Database::statement(const char* sql, sqlite3_stmt** out) {
@@ -274,59 +280,144 @@ int Database::statement(const char* sql, sqlite3_stmt** out) {
   return rc;
 }
 
-bool Database::run(const char* what, const std::function<int()>& op) {
+bool Database::read(const char* what, const std::function<int()>& op) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     ensureOpen();
-    if (!db_) return false;
+    if (!db_) return false;  // no file: only held values exist
     int rc = op();
     Failure f = classify(rc);
     if (f == Failure::None) return true;
     std::string reason = fmt::format("{}: {}", what, sqlite3_errmsg(db_));
-    if (attempt == 0 && !inMemory() && f == Failure::Corrupt) {
-      if (!moveAside(path_, reason)) openMemory();
+    if (attempt == 0 && f == Failure::Corrupt && mode_ == Mode::Writable) {
+      salvage(std::string(path_), reason);
       continue;
     }
-    if (attempt == 0 && !inMemory() && f == Failure::Unusable) {
-      switchToMemory(reason);
-      continue;
-    }
-    log::error("storage: {} ({})", reason, inMemory() ? std::string("in memory") : path_);
+    log::error("storage: {} ({})", reason, path_);
     return false;
   }
   return false;
 }
 
+int Database::writeHeld(std::string& error) {
+  int rc = sql::exec(db_, "BEGIN IMMEDIATE", nullptr, error);
+  for (Table table : {Table::Prefs, Table::Saves}) {
+    const Held& h = held(table);
+    const sql::TableSql& q = sql::forTable(table);
+    sqlite3_stmt* s = nullptr;
+    if (rc == SQLITE_OK && h.cleared && (rc = statement(q.clear, &s)) == SQLITE_OK) {
+      sql::ResetOnExit reset{s};
+      rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+    }
+    for (const auto& [key, value] : h.changes) {
+      if (rc != SQLITE_OK) break;
+      if ((rc = statement(value ? q.put : q.remove, &s)) != SQLITE_OK) break;
+      sql::ResetOnExit reset{s};
+      sql::bindText(s, 1, key);
+      if (value) sql::bindValue(s, *value);
+      rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+    }
+  }
+  if (rc == SQLITE_OK) rc = sql::exec(db_, "COMMIT", nullptr, error);
+  if (rc != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db_)) sql::exec(db_, "ROLLBACK", nullptr, ignored);
+  }
+  return rc;
+}
+
+bool Database::commit() {
+  ensureOpen();
+  if (mode_ == Mode::ReadOnly) {
+    // The folder may have become writable since (a commit point is where that is tried).
+    const std::string path = path_;
+    std::string reason;
+    if (openWritable(path, reason) != Failure::None && !openReadOnly(path)) mode_ = Mode::NoFile;
+  }
+  if (mode_ != Mode::Writable) {
+    deferring_ = true;
+    return false;
+  }
+  if (!anyHeld() && problem_.empty()) return true;
+  std::string error;
+  int rc = writeHeld(error);
+  Failure f = classify(rc);
+  if (f == Failure::Corrupt && !salvaging_) return salvage(std::string(path_), "writing: " + error);
+  if (f == Failure::Busy) {
+    holdFailure(
+        fmt::format("the store file {} is locked by another program (waited {} s); progress is "
+                    "kept in memory and saved at the next save moment",
+                    path_, kBusyMilliseconds / 1000));
+    return false;
+  }
+  if (f != Failure::None) {
+    holdFailure(
+        fmt::format("cannot write the store file {} ({}); progress is kept in memory and saved at "
+                    "the next save moment",
+                    path_, error));
+    return false;
+  }
+  held_[0] = Held{};
+  held_[1] = Held{};
+  deferring_ = false;
+  if (!problem_.empty()) {
+    log::info("storage: progress saved to {} again", path_);
+    problem_.clear();
+  }
+  return true;
+}
+
+bool Database::endBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  return batchDepth_ > 0 || commit();
+}
+
+const std::optional<StoredValue>* Database::heldValue(Table table, std::string_view key) {
+  Held& h = held(table);
+  if (auto it = h.changes.find(key); it != h.changes.end()) return &it->second;
+  return h.cleared ? &kRemoved : nullptr;
+}
+
+}  // namespace engine
+
+// --- values ---
+
+namespace engine {
+namespace {
+
+std::string entryText(const StoredValue& v) {
+  if (v.type == StoredType::Int) return std::to_string(v.number);
+  if (v.type == StoredType::Bool) return v.number != 0 ? "true" : "false";
+  return v.text;
+}
+
+}  // namespace
+
 std::optional<StoredValue> Database::get(Table table, std::string_view key) {
+  if (const auto* h = heldValue(table, key)) return *h;
   std::optional<StoredValue> out;
-  run("reading a value", [&]() -> int {
+  read("reading a value", [&]() -> int {
     out.reset();
     sqlite3_stmt* s = nullptr;
-    if (int rc = statement(sqlFor(table).get, &s); rc != SQLITE_OK) return rc;
-    ResetOnExit reset{s};
-    bindText(s, 1, key);
+    if (int rc = statement(sql::forTable(table).get, &s); rc != SQLITE_OK) return rc;
+    sql::ResetOnExit reset{s};
+    sql::bindText(s, 1, key);
     int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW) return rc;
-    auto type = parseType(sqlite3_column_text(s, 0));
-    if (!type) return SQLITE_OK;  // not a row this code wrote: read as missing
-    StoredValue v;
-    v.type = *type;
-    if (isNumber(v.type))
-      v.number = sqlite3_column_int64(s, 1);
-    else
-      v.text = columnText(s, 1);
-    out = std::move(v);
+    out = sql::columnValue(s, 0);
     return SQLITE_OK;
   });
   return out;
 }
 
 bool Database::has(Table table, std::string_view key) {
+  if (const auto* h = heldValue(table, key)) return h->has_value();
   bool found = false;
-  run("looking up a key", [&]() -> int {
+  read("looking up a key", [&]() -> int {
     sqlite3_stmt* s = nullptr;
-    if (int rc = statement(sqlFor(table).has, &s); rc != SQLITE_OK) return rc;
-    ResetOnExit reset{s};
-    bindText(s, 1, key);
+    if (int rc = statement(sql::forTable(table).has, &s); rc != SQLITE_OK) return rc;
+    sql::ResetOnExit reset{s};
+    sql::bindText(s, 1, key);
     int rc = sqlite3_step(s);
     found = rc == SQLITE_ROW;
     return rc;
@@ -335,62 +426,52 @@ bool Database::has(Table table, std::string_view key) {
 }
 
 void Database::put(Table table, std::string_view key, const StoredValue& value) {
-  // One statement outside any open transaction: SQLite commits it (and syncs) before step returns.
-  run("writing a value", [&]() -> int {
-    sqlite3_stmt* s = nullptr;
-    if (int rc = statement(sqlFor(table).put, &s); rc != SQLITE_OK) return rc;
-    ResetOnExit reset{s};
-    bindText(s, 1, key);
-    sqlite3_bind_text(s, 2, storedTypeName(value.type), -1, SQLITE_STATIC);
-    if (isNumber(value.type))
-      sqlite3_bind_int64(s, 3, value.number);
-    else
-      bindText(s, 3, value.text);
-    return sqlite3_step(s);
-  });
+  held(table).changes.insert_or_assign(std::string(key), value);
+  if (batchDepth_ == 0 && !deferring_) commit();
 }
 
 void Database::remove(Table table, std::string_view key) {
-  run("removing a value", [&]() -> int {
-    sqlite3_stmt* s = nullptr;
-    if (int rc = statement(sqlFor(table).remove, &s); rc != SQLITE_OK) return rc;
-    ResetOnExit reset{s};
-    bindText(s, 1, key);
-    return sqlite3_step(s);
-  });
+  held(table).changes.insert_or_assign(std::string(key), std::nullopt);
+  if (batchDepth_ == 0 && !deferring_) commit();
 }
 
 void Database::clear(Table table) {
-  run("removing every value", [&]() -> int {
-    sqlite3_stmt* s = nullptr;
-    if (int rc = statement(sqlFor(table).clear, &s); rc != SQLITE_OK) return rc;
-    ResetOnExit reset{s};
-    return sqlite3_step(s);
-  });
+  Held& h = held(table);
+  h.cleared = true;
+  h.changes.clear();
+  if (batchDepth_ == 0 && !deferring_) commit();
 }
 
 std::vector<StoredEntry> Database::list(Table table) {
+  std::map<std::string, StoredEntry> merged;
+  const Held& h = held(table);
+  if (!h.cleared) {
+    read("listing values", [&]() -> int {
+      merged.clear();
+      sqlite3_stmt* s = nullptr;
+      if (int rc = statement(sql::forTable(table).list, &s); rc != SQLITE_OK) return rc;
+      sql::ResetOnExit reset{s};
+      int rc;
+      while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        auto type = sql::parseType(sql::columnText(s, 1));
+        if (!type) continue;  // not a row this code wrote
+        StoredValue v = sql::columnValue(s, 1);
+        // A value whose form does not match its tag is listed as the text it is.
+        std::string key = sql::columnText(s, 0);
+        merged[key] = StoredEntry{key, *type, v.fault.empty() ? entryText(v) : sql::columnText(s, 2)};
+      }
+      return rc;
+    });
+  }
+  for (const auto& [key, value] : h.changes) {
+    if (value)
+      merged[key] = StoredEntry{key, value->type, entryText(*value)};
+    else
+      merged.erase(key);
+  }
   std::vector<StoredEntry> out;
-  run("listing values", [&]() -> int {
-    out.clear();
-    sqlite3_stmt* s = nullptr;
-    if (int rc = statement(sqlFor(table).list, &s); rc != SQLITE_OK) return rc;
-    ResetOnExit reset{s};
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      auto type = parseType(sqlite3_column_text(s, 1));
-      if (!type) continue;
-      StoredEntry e{columnText(s, 0), *type, {}};
-      if (*type == StoredType::Int)
-        e.value = std::to_string(sqlite3_column_int64(s, 2));
-      else if (*type == StoredType::Bool)
-        e.value = sqlite3_column_int64(s, 2) != 0 ? "true" : "false";
-      else
-        e.value = columnText(s, 2);
-      out.push_back(std::move(e));
-    }
-    return rc;
-  });
+  out.reserve(merged.size());
+  for (auto& [key, entry] : merged) out.push_back(std::move(entry));
   return out;
 }
 

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/storage/database.h"
@@ -23,6 +25,12 @@ void warnOnceAbout(Table table, std::string_view key, std::string message) {
 // one warning per key.
 std::optional<StoredValue> readAs(Database& db, Table table, std::string_view key, StoredType want) {
   auto v = db.get(table, key);
+  if (v && !v->fault.empty()) {
+    warnOnceAbout(
+        table, key,
+        fmt::format("storage: {} \"{}\" holds {}; reading the default", tableWord(table), key, v->fault));
+    return std::nullopt;
+  }
   if (!v || v->type == want) return v;
   warnOnceAbout(table, key,
                 fmt::format("storage: {} \"{}\" holds a {} value, not a {} value; reading the default",
@@ -36,6 +44,20 @@ std::string floatText(float value) {
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+// A stored whole number past the 32-bit range is refused rather than wrapped (and then saved back).
+int readInt(Database& db, Table table, std::string_view key, int def) {
+  auto v = readAs(db, table, key, StoredType::Int);
+  if (!v) return def;
+  if (v->number < std::numeric_limits<int>::min() || v->number > std::numeric_limits<int>::max()) {
+    warnOnceAbout(table, key,
+                  fmt::format("storage: {} \"{}\" holds {}, past the range of a whole number; reading the "
+                              "default",
+                              tableWord(table), key, v->number));
+    return def;
+  }
+  return static_cast<int>(v->number);
 }
 
 float readFloat(Database& db, Table table, std::string_view key, float def) {
@@ -54,8 +76,8 @@ float readFloat(Database& db, Table table, std::string_view key, float def) {
   return out;
 }
 
-StoredValue number(StoredType type, std::int64_t n) { return StoredValue{type, n, {}}; }
-StoredValue text(StoredType type, std::string_view t) { return StoredValue{type, 0, std::string(t)}; }
+StoredValue number(StoredType type, std::int64_t n) { return StoredValue{type, n, {}, {}}; }
+StoredValue text(StoredType type, std::string_view t) { return StoredValue{type, 0, std::string(t), {}}; }
 
 }  // namespace
 
@@ -73,8 +95,7 @@ const char* storedTypeName(StoredType t) {
 // --- preference store ---
 
 int PreferenceStore::getInt(std::string_view key, int def) const {
-  auto v = readAs(*db_, Table::Prefs, key, StoredType::Int);
-  return v ? static_cast<int>(v->number) : def;
+  return readInt(*db_, Table::Prefs, key, def);
 }
 
 float PreferenceStore::getFloat(std::string_view key, float def) const {
@@ -125,10 +146,7 @@ void SaveStore::saveRecord(std::string_view id, std::string_view json) {
   db_->put(Table::Saves, id, text(StoredType::Record, json));
 }
 
-int SaveStore::loadInt(std::string_view id, int def) const {
-  auto v = readAs(*db_, Table::Saves, id, StoredType::Int);
-  return v ? static_cast<int>(v->number) : def;
-}
+int SaveStore::loadInt(std::string_view id, int def) const { return readInt(*db_, Table::Saves, id, def); }
 
 bool SaveStore::loadBool(std::string_view id, bool def) const {
   auto v = readAs(*db_, Table::Saves, id, StoredType::Bool);
@@ -159,7 +177,7 @@ std::vector<StoredEntry> SaveStore::entries() const { return db_->list(Table::Sa
 
 Storage::Storage(Engine& engine)
     : engine_(engine),
-      db_(std::make_unique<Database>([this] { return locate(); })),
+      db_(std::make_unique<Database>([this](std::string& problem) { return locate(problem); })),
       prefs_(std::make_unique<PreferenceStore>(*db_)),
       saves_(std::make_unique<SaveStore>(*db_)) {}
 
@@ -182,26 +200,36 @@ std::string Storage::path() const {
 
 bool Storage::inMemory() const { return db_->inMemory(); }
 
+StorageStatus Storage::status() const { return db_->status(); }
+
 void Storage::close() { db_->close(); }
 
 // Called by the database each time it opens: makes sure the folder exists.
-std::string Storage::locate() const {
+std::string Storage::locate(std::string& problem) const {
   std::string f = folder();
   if (f.empty()) {
-    log::error(
-        "storage: no data folder is set (nor XDG_DATA_HOME or HOME); the stores are kept in memory "
-        "for this run");
+    problem = "no data folder is set (nor XDG_DATA_HOME or HOME)";
     return {};
   }
   std::error_code ec;
   fs::create_directories(f, ec);
   if (!ec && !fs::is_directory(f, ec)) ec = std::make_error_code(std::errc::not_a_directory);
   if (ec) {
-    log::error("storage: cannot use the data folder {} ({}); the stores are kept in memory for this run", f,
-               ec.message());
+    problem = fmt::format("cannot use the data folder {} ({})", f, ec.message());
     return {};
   }
   return (fs::path(f) / "store.db").string();
+}
+
+// --- transaction scope ---
+
+StoreTransaction::StoreTransaction(Storage& storage) : storage_(storage) { storage.db_->beginBatch(); }
+
+StoreTransaction::~StoreTransaction() { commit(); }
+
+bool StoreTransaction::commit() {
+  if (std::exchange(open_, false)) return storage_.db_->endBatch();
+  return storage_.status().saved;
 }
 
 }  // namespace engine

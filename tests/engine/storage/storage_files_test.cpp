@@ -138,13 +138,19 @@ struct CorruptCase {
   const char* label;
   // Leaves a broken store.db in the folder (may fill a real store first).
   std::function<void(StorageFiles&, const fs::path& file)> spoil;
+  int fewestRecovered;  // of the 400 values fillAndClose writes
+  int mostRecovered;
 };
 
 void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.label; }
 
 class StorageCorrupt : public StorageFiles, public ::testing::WithParamInterface<CorruptCase> {};
 
-TEST_P(StorageCorrupt, FileIsMovedAsideWithOneWarningAndAFreshStoreWorks) {
+std::string filler(int i) { return std::string(300, static_cast<char>('a' + i % 26)); }
+
+// Every value read back from a damaged file is one that was written there, unchanged; the
+// warning says how many came back, and the damaged file is kept beside the fresh one as found.
+TEST_P(StorageCorrupt, ReadableValuesAreCarriedIntoAFreshFileAndTheDamagedOneKept) {
   GetParam().spoil(*this, storeFile());
   std::string spoiled = readBytes(storeFile());
   logs().clear();
@@ -159,61 +165,81 @@ TEST_P(StorageCorrupt, FileIsMovedAsideWithOneWarningAndAFreshStoreWorks) {
   EXPECT_EQ(logs().count(Level::Warning, storeFile().string() + " "), 1);
   EXPECT_EQ(logs().count(Level::Warning, aside[0].string()), 1);
 
-  EXPECT_FALSE(storage().prefs().has("key1"));
+  auto recovered = storage().prefs().entries();
+  int wrong = 0;
+  for (const auto& e : recovered)
+    if (e.key.rfind("key", 0) != 0 || e.value != filler(std::stoi(e.key.substr(3)))) ++wrong;
+  EXPECT_EQ(wrong, 0);
+  const int n = static_cast<int>(recovered.size());
+  EXPECT_GE(n, GetParam().fewestRecovered);
+  EXPECT_LE(n, GetParam().mostRecovered);
+  EXPECT_EQ(logs().count(Level::Warning, "with the " + std::to_string(n) + " values"), 1);
+
   storage().prefs().setInt("fresh", 7);
   storage().saves().saveBool("fresh", true);
   EXPECT_FALSE(storage().inMemory());
   restartEngine();
   EXPECT_EQ(storage().prefs().getInt("fresh"), 7);
   EXPECT_TRUE(storage().saves().loadBool("fresh"));
+  EXPECT_EQ(static_cast<int>(storage().prefs().entries().size()), n + 1);
   EXPECT_EQ(integrity(storeFile()), "ok");
   EXPECT_EQ(asideFiles(dataDir()).size(), 1u);
   EXPECT_EQ(logs().count(Level::Warning), 1);
 }
 
 void fillAndClose(StorageFiles& t, const fs::path&) {
-  for (int i = 0; i < 400; ++i)
-    t.storage().prefs().setString("key" + std::to_string(i),
-                                  std::string(300, static_cast<char>('a' + i % 26)));
+  {
+    engine::StoreTransaction batch(t.storage());
+    for (int i = 0; i < 400; ++i) t.storage().prefs().setString("key" + std::to_string(i), filler(i));
+  }
   t.restart();  // closes the file (and folds the log into it)
+}
+
+// Cuts the file short by `bytes` (0: in half).
+void cutShort(StorageFiles& t, const fs::path& file, std::uintmax_t bytes) {
+  fillAndClose(t, file);
+  ASSERT_EQ(integrity(file), "ok");
+  auto size = fs::file_size(file);
+  ASSERT_GT(size, 16u * 4096u);
+  fs::resize_file(file, bytes ? size - bytes : size / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StorageCorrupt,
-    ::testing::Values(CorruptCase{"Garbage",
-                                  [](StorageFiles&, const fs::path& file) {
-                                    std::string junk;
-                                    for (int i = 0; i < 3000; ++i) junk += "not a database ";
-                                    writeBytes(file, junk);
-                                  }},
-                      CorruptCase{"TruncatedDatabase",
-                                  [](StorageFiles& t, const fs::path& file) {
-                                    fillAndClose(t, file);
-                                    ASSERT_EQ(integrity(file), "ok");
-                                    auto size = fs::file_size(file);
-                                    ASSERT_GT(size, 16u * 4096u);
-                                    fs::resize_file(file, size / 2);
-                                  }},
-                      CorruptCase{"PageOverwritten",  // a table page deep inside: only a full check finds it
-                                  [](StorageFiles& t, const fs::path& file) {
-                                    fillAndClose(t, file);
-                                    std::string bytes = readBytes(file);
-                                    ASSERT_GT(bytes.size(), 20u * 4096u);
-                                    bytes.replace(12 * 4096, 4096, std::string(4096, '\xA5'));
-                                    writeBytes(file, bytes);
-                                  }},
-                      CorruptCase{"HeaderDamaged",
-                                  [](StorageFiles& t, const fs::path& file) {
-                                    fillAndClose(t, file);
-                                    std::string bytes = readBytes(file);
-                                    bytes.replace(0, 16,
-                                                  "SQLite format 2");  // the magic text no longer matches
-                                    writeBytes(file, bytes);
-                                  }}),
+    ::testing::Values(
+        CorruptCase{"Garbage",
+                    [](StorageFiles&, const fs::path& file) {
+                      std::string junk;
+                      for (int i = 0; i < 3000; ++i) junk += "not a database ";
+                      writeBytes(file, junk);
+                    },
+                    0, 0},
+        // Only the rows whose bytes were in the cut-off end of the last page are lost.
+        CorruptCase{"CutShortBy2000Bytes",
+                    [](StorageFiles& t, const fs::path& file) { cutShort(t, file, 2000); }, 390, 399},
+        CorruptCase{"CutInHalf", [](StorageFiles& t, const fs::path& file) { cutShort(t, file, 0); }, 0, 399},
+        CorruptCase{"PageOverwritten",  // a table page deep inside: only a full check finds it
+                    [](StorageFiles& t, const fs::path& file) {
+                      fillAndClose(t, file);
+                      std::string bytes = readBytes(file);
+                      ASSERT_GT(bytes.size(), 20u * 4096u);
+                      bytes.replace(12 * 4096, 4096, std::string(4096, '\xA5'));
+                      writeBytes(file, bytes);
+                    },
+                    300, 399},
+        CorruptCase{"HeaderDamaged",
+                    [](StorageFiles& t, const fs::path& file) {
+                      fillAndClose(t, file);
+                      std::string bytes = readBytes(file);
+                      bytes.replace(0, 16,
+                                    "SQLite format 2");  // the magic text no longer matches
+                      writeBytes(file, bytes);
+                    },
+                    0, 0}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.label); });
 
-// The write-ahead log beside a broken file belongs to it: it goes aside too, and nothing of it
-// is replayed into the fresh store.
+// The write-ahead log beside a broken file belongs to it: it goes aside too, and is never replayed
+// into the fresh file; the rows committed in it are read back through it and carried over.
 TEST_F(StorageFiles, LogBesideACorruptFileGoesAsideWithIt) {
   for (int i = 0; i < 400; ++i) storage().prefs().setString("key" + std::to_string(i), std::string(300, 'k'));
   restartEngine();
@@ -245,7 +271,9 @@ TEST_F(StorageFiles, LogBesideACorruptFileGoesAsideWithIt) {
   fs::remove(storeFile().string() + "-shm");
   logs().clear();
 
-  EXPECT_FALSE(storage().prefs().has("ghost"));
+  EXPECT_EQ(storage().prefs().getInt("ghost"), 1);
+  const std::size_t recovered = storage().prefs().entries().size();
+  EXPECT_GT(recovered, 1u);
   auto aside = asideFiles(dataDir());
   ASSERT_EQ(aside.size(), 2u);  // the file and its log
   std::sort(aside.begin(), aside.end());
@@ -254,7 +282,7 @@ TEST_F(StorageFiles, LogBesideACorruptFileGoesAsideWithIt) {
   EXPECT_EQ(readBytes(aside[1]), log);
   storage().prefs().setInt("fresh", 1);
   restartEngine();
-  EXPECT_EQ(storage().prefs().entries().size(), 1u);
+  EXPECT_EQ(storage().prefs().entries().size(), recovered + 1);
   EXPECT_EQ(storage().prefs().getInt("fresh"), 1);
   EXPECT_EQ(integrity(storeFile()), "ok");
   EXPECT_EQ(logs().count(Level::Warning), 1);

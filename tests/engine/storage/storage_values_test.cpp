@@ -1,11 +1,13 @@
 // Values in the preference and save stores: exact round trips, defaults, wrong-type reads,
 // removal, and persistence across a restart.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <variant>
@@ -117,6 +119,17 @@ std::vector<RoundTrip> roundTrips() {
   };
 }
 
+void execSql(const std::filesystem::path& p, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  std::string message = err ? err : "";
+  sqlite3_free(err);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
 class StorageValues : public testsupport::EngineTest {
  protected:
   Storage& storage() { return eng().service<Storage>(); }
@@ -208,6 +221,47 @@ TEST_F(StorageValues, WrongTypeReadsTheDefaultWithOneWarningPerKey) {
   p.setInt("Volume", 1);
   EXPECT_EQ(p.getInt("Volume"), 1);
   EXPECT_EQ(p.getString("Volume", "gone"), "gone");
+}
+
+// Rows another program wrote: the stored form does not match the type tag, the tag is unknown,
+// or the number does not fit. Each reads as the default with one warning, and nothing is written.
+TEST_F(StorageValues, AStoredFormThatDoesNotMatchItsTagReadsTheDefaultWithOneWarning) {
+  struct Case {
+    const char* table;
+    const char* type;
+    const char* value;  // an SQL literal
+    std::function<bool(Storage&)> readsDefault;
+  };
+  const Case cases[] = {
+      {"prefs", "int", "'abc'", [](Storage& s) { return s.prefs().getInt("k", -5) == -5; }},
+      {"prefs", "int", "NULL", [](Storage& s) { return s.prefs().getInt("k", -5) == -5; }},
+      {"prefs", "int", "2.5", [](Storage& s) { return s.prefs().getInt("k", -5) == -5; }},
+      {"prefs", "int", "5000000000", [](Storage& s) { return s.prefs().getInt("k", -5) == -5; }},
+      {"prefs", "int", "-2147483649", [](Storage& s) { return s.prefs().getInt("k", -5) == -5; }},
+      {"prefs", "counter", "3", [](Storage& s) { return s.prefs().getInt("k", -5) == -5; }},
+      {"prefs", "text", "NULL", [](Storage& s) { return s.prefs().getString("k", "d") == "d"; }},
+      {"prefs", "text", "17", [](Storage& s) { return s.prefs().getString("k", "d") == "d"; }},
+      {"prefs", "float", "0.5", [](Storage& s) { return s.prefs().getFloat("k", 9.0f) == 9.0f; }},
+      {"prefs", "float", "'half'", [](Storage& s) { return s.prefs().getFloat("k", 9.0f) == 9.0f; }},
+      {"saves", "bool", "'true'", [](Storage& s) { return s.saves().loadBool("k", true); }},
+      {"saves", "int", "x'00ff'", [](Storage& s) { return s.saves().loadInt("k", -5) == -5; }},
+      {"saves", "record", "NULL", [](Storage& s) { return !s.saves().loadRecord("k").has_value(); }},
+  };
+  storage().prefs().setInt("opened", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.type + " " + c.value);
+    std::string sql =
+        std::string("INSERT OR REPLACE INTO ") + c.table + " VALUES ('k', '" + c.type + "', " + c.value + ")";
+    execSql(dataDir() / "store.db", sql.c_str());
+    logs().clear();
+    engine::log::resetOnce();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(c.readsDefault(storage()));
+    EXPECT_EQ(logs().count(Level::Warning), 1);
+    EXPECT_EQ(logs().count(Level::Warning, "\"k\""), 1);
+    EXPECT_EQ(logs().count(Level::Error), 0);
+  }
+  // The last row is still there as it was: reading never writes.
+  EXPECT_TRUE(storage().saves().exists("k"));
 }
 
 TEST_F(StorageValues, RemoveAndEraseTouchOnlyTheirKeysAndStoreAndLast) {
