@@ -348,10 +348,11 @@ TEST_F(StorageFiles, DataFolderThatIsAFileKeepsTheStoresInMemory) {
   EXPECT_EQ(readBytes(file), "a file, not a folder");
 }
 
-// A file that stops taking writes mid-run (here: a file-size limit, which also binds root) turns
-// the stores to memory with what they held; the file stays a valid database. Runs in a child
-// process so that the limit binds only there; the child's exit code lists the failed checks.
-TEST_F(StorageFiles, WriteFailureMidRunCarriesTheStoresIntoMemory) {
+// A file that stops taking writes mid-run (here: a file-size limit, which also binds root) keeps
+// its last commit intact while the stores go on in memory with one error; once the file takes
+// writes again, the next commit point saves everything held. Runs in a child process so that the
+// limit binds only there; the child's exit code lists the failed checks.
+TEST_F(StorageFiles, FullDiskMidRunKeepsTheLastCommitAndSavesAtTheNextMoment) {
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -362,18 +363,26 @@ TEST_F(StorageFiles, WriteFailureMidRunCarriesTheStoresIntoMemory) {
     st.prefs().setInt("early", 5);
     st.saves().saveBool("R2Owned", true);
     ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
     std::uintmax_t biggest = fs::file_size(storeFile()) + fs::file_size(storeFile().string() + "-wal");
-    rlimit limit{biggest + 1024, biggest + 1024};
+    rlimit limit{biggest + 1024, old.rlim_max};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(100);
     std::string big(1 << 20, 'b');
     st.prefs().setString("big", big);
     int failed = 0;
-    if (!st.inMemory()) failed |= 1;
+    if (!st.inMemory() || st.status().saved || st.status().message.empty()) failed |= 1;
     if (st.prefs().getString("big") != big) failed |= 2;
     if (st.prefs().getInt("early") != 5 || !st.saves().loadBool("R2Owned")) failed |= 4;
     if (capture.count(Level::Error, "cannot write the store file " + storeFile().string()) != 1) failed |= 8;
     st.prefs().setInt("later", 1);
     if (st.prefs().getInt("later") != 1 || capture.count(Level::Error) != 1) failed |= 16;
+    if (integrity(storeFile()) != "ok") failed |= 32;
+    if (::setrlimit(RLIMIT_FSIZE, &old) != 0) ::_exit(101);
+    engine::StoreTransaction save(st);
+    st.saves().saveInt("after", 2);
+    if (!save.commit() || !st.status().saved || st.inMemory()) failed |= 64;
+    if (capture.count(Level::Info, "saved to " + storeFile().string() + " again") != 1) failed |= 128;
     ::_exit(failed);
   }
   int status = 0;
@@ -382,8 +391,9 @@ TEST_F(StorageFiles, WriteFailureMidRunCarriesTheStoresIntoMemory) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits)";
   EXPECT_EQ(integrity(storeFile()), "ok");
   EXPECT_EQ(storage().prefs().getInt("early"), 5);
-  EXPECT_FALSE(storage().prefs().has("big"));
-  EXPECT_FALSE(storage().prefs().has("later"));
+  EXPECT_EQ(storage().prefs().getString("big").size(), 1u << 20);
+  EXPECT_EQ(storage().prefs().getInt("later"), 1);
+  EXPECT_EQ(storage().saves().loadInt("after"), 2);
 }
 
 // The store file itself cannot be opened (a folder sits where it would be).
