@@ -1,6 +1,7 @@
 // Durable writes per second (each its own synced transaction) and reads per second of the stores,
 // on a store file in a fresh folder under the system's temporary folder.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -41,6 +42,43 @@ void BM_SaveRecord(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SaveRecord)->Arg(1024)->Arg(64 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A save the size of the profile's (45 values) as one transaction: one durable commit.
+void BM_TransactionOf45Values(benchmark::State& state) {
+  Fixture f;
+  auto& saves = f.storage().saves();
+  int gen = 0;
+  for (auto _ : state) {
+    engine::StoreTransaction save(f.storage());
+    ++gen;
+    for (int i = 0; i < 45; ++i) saves.saveInt("v" + std::to_string(i), gen);
+  }
+  state.counters["commits_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TransactionOf45Values)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same save while another program holds the write lock (a database browser left open): the
+// save waits its bounded time once, then keeps the values in memory.
+void BM_SaveWhileAnotherProgramHoldsTheWriteLock(benchmark::State& state) {
+  Fixture f;
+  auto& saves = f.storage().saves();
+  saves.saveInt("v0", 0);
+  sqlite3* other = nullptr;
+  sqlite3_open((f.folder / "store.db").c_str(), &other);
+  sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  int gen = 0;
+  for (auto _ : state) {
+    engine::StoreTransaction save(f.storage());
+    ++gen;
+    for (int i = 0; i < 45; ++i) saves.saveInt("v" + std::to_string(i), gen);
+  }
+  sqlite3_close(other);
+}
+BENCHMARK(BM_SaveWhileAnotherProgramHoldsTheWriteLock)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Reads of a stored whole number among 1000 keys.
 void BM_PrefsGetInt(benchmark::State& state) {

@@ -148,7 +148,8 @@ void dumpStores(const fs::path& folder, ordered_json& doc) {
   }
   if (movedAside)
     doc["storeError"] =
-        "the store file is not a usable database; the game will move it aside and start afresh";
+        "the store file is not a usable database; the game will move it aside and keep the values "
+        "listed here, which could still be read";
   else if (inMemory)
     doc["storeError"] = "the store file could not be opened";
 }

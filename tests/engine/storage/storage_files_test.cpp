@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/storage/storage.h"
+#include "store_files.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -23,44 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Storage;
 using engine::log::Level;
-
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// PRAGMA integrity_check through a connection of the test's own.
-std::string integrity(const fs::path& p) {
-  sqlite3* db = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-      result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    else
-      result = sqlite3_errmsg(db);
-    sqlite3_finalize(s);
-  }
-  sqlite3_close(db);
-  return result;
-}
-
-void execSql(const fs::path& p, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-  std::string message = err ? err : "";
-  sqlite3_free(err);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
-}
+using storetest::execSql;
+using storetest::integrity;
+using storetest::readBytes;
+using storetest::writeBytes;
 
 std::vector<fs::path> asideFiles(const fs::path& folder) {
   std::vector<fs::path> out;
@@ -81,12 +48,8 @@ class StorageFiles : public testsupport::EngineTest {
 TEST_F(StorageFiles, EveryReturnedWriteSurvivesSigkillMidBurst) {
   constexpr int kWrites = 1000000;  // far more than the child gets to write
   constexpr int kKillAfter = 300;
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(fds[0]);
+  int fd = -1;
+  pid_t child = storetest::forkReporting(fd, [&](int reportFd) {
     engine::Engine writer(1);
     writer.setDataFolder(dataDir().string());
     auto& prefs = writer.service<Storage>().prefs();
@@ -94,17 +57,16 @@ TEST_F(StorageFiles, EveryReturnedWriteSurvivesSigkillMidBurst) {
     for (int i = 0; i < kWrites; ++i) {
       prefs.setInt("key" + std::to_string(i), i);
       if (i % 7 == 0) saves.saveRecord("rec" + std::to_string(i), std::string(3000, 'r'));  // spans pages
-      if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(2);
+      if (::write(reportFd, &i, sizeof i) != sizeof i) ::_exit(2);
     }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
+  });
+  ASSERT_GE(child, 0);
   std::set<int> reported;
   auto readOne = [&]() {
     int i = 0;
     std::size_t got = 0;
     while (got < sizeof i) {
-      ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&i) + got, sizeof i - got);
+      ssize_t n = ::read(fd, reinterpret_cast<char*>(&i) + got, sizeof i - got);
       if (n <= 0) return false;
       got += static_cast<std::size_t>(n);
     }
@@ -118,7 +80,7 @@ TEST_F(StorageFiles, EveryReturnedWriteSurvivesSigkillMidBurst) {
   ::waitpid(child, &status, 0);
   while (readOne()) {  // writes reported before the kill are still in the pipe
   }
-  ::close(fds[0]);
+  ::close(fd);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child finished before the kill";
   ASSERT_GE(static_cast<int>(reported.size()), kKillAfter);
 

@@ -1,7 +1,6 @@
 // Values in the preference and save stores: exact round trips, defaults, wrong-type reads,
 // removal, and persistence across a restart.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cfloat>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <variant>
 
 #include "engine/storage/storage.h"
+#include "store_files.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -117,17 +117,6 @@ std::vector<RoundTrip> roundTrips() {
        std::string(R"({"DamageIndex":1,"StabilityIndex":0,"MagazineIndex":4,"ScopeIndex":2})")},
       {"save empty record", true, StoredType::Record, "Empty", std::string("{}")},
   };
-}
-
-void execSql(const std::filesystem::path& p, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-  std::string message = err ? err : "";
-  sqlite3_free(err);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
 class StorageValues : public testsupport::EngineTest {
@@ -252,7 +241,7 @@ TEST_F(StorageValues, AStoredFormThatDoesNotMatchItsTagReadsTheDefaultWithOneWar
     SCOPED_TRACE(std::string(c.table) + " " + c.type + " " + c.value);
     std::string sql =
         std::string("INSERT OR REPLACE INTO ") + c.table + " VALUES ('k', '" + c.type + "', " + c.value + ")";
-    execSql(dataDir() / "store.db", sql.c_str());
+    storetest::execSql(dataDir() / "store.db", sql.c_str());
     logs().clear();
     engine::log::resetOnce();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(c.readsDefault(storage()));
