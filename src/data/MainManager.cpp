@@ -30,8 +30,11 @@ void MainManager::onStart() {
 void MainManager::FirstGameRun() {
   engine::Storage& storage = engine().service<engine::Storage>();
   // Present in any form means the player has been here: a value that does not read as a whole
-  // number must not erase their progress.
-  if (storage.prefs().has(Prefs::FirstGameRun)) return;
+  // number must not erase their progress (reading it logs the one warning about its form).
+  if (storage.prefs().has(Prefs::FirstGameRun)) {
+    storage.prefs().getInt(Prefs::FirstGameRun, 1);
+    return;
+  }
   if (!SoMainManager) SoMainManager = SO_MainManager::Instance();
   engine::StoreTransaction once(storage);
   SoMainManager->FncResetData();

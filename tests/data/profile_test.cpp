@@ -101,19 +101,25 @@ TEST_F(ProfileTest, AStoredValueOfTheWrongTypeReadsAsZeroWithOneWarning) {
 
 // A first-start marker in any form means a returning player: nothing is erased.
 TEST_F(ProfileTest, AFirstStartMarkerOfAnyTypeKeepsTheSaveStore) {
-  for (auto mark : {+[](engine::PreferenceStore& p) { p.setString("FirstGameRun", "yes"); },
-                    +[](engine::PreferenceStore& p) { p.setFloat("FirstGameRun", 1.0f); },
-                    +[](engine::PreferenceStore& p) { p.setInt("FirstGameRun", 0); }}) {
+  struct Mark {
+    void (*set)(engine::PreferenceStore&);
+    int warnings;
+  };
+  for (Mark mark : {Mark{[](engine::PreferenceStore& p) { p.setString("FirstGameRun", "yes"); }, 1},
+                    Mark{[](engine::PreferenceStore& p) { p.setFloat("FirstGameRun", 1.0f); }, 1},
+                    Mark{[](engine::PreferenceStore& p) { p.setInt("FirstGameRun", 0); }, 0}}) {
     restartEngine();
     content::registerContent(eng());
     prefs().removeAll();
     saves().eraseAll();
-    mark(prefs());
+    mark.set(prefs());
     saves().saveInt("MoneyInBank", 300);
     saves().saveBool("R2Owned", true);
+    logs().clear();
     startGame();
     EXPECT_TRUE(saves().exists("MoneyInBank"));
     EXPECT_TRUE(profile().SOs.Weapons->SoWeapons[1]->Owned);
+    EXPECT_EQ(logs().count(engine::log::Level::Warning, "FirstGameRun"), mark.warnings);
     EXPECT_EQ(logs().count(engine::log::Level::Error), 0);
   }
 }

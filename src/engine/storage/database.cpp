@@ -1,5 +1,6 @@
 #include "engine/storage/database.h"
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
