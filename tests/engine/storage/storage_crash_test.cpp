@@ -86,16 +86,16 @@ TEST_F(StorageCrash, EveryCommittedSaveSurvivesAKillAndNoSaveIsHalfThere) {
     const int gen = st.saves().loadInt("gen", 0);
     if (gen < highest) ++lost;
     bool whole = st.prefs().getInt("gen", 0) == gen;
-    for (int i = 0; i < kValuesPerSave; ++i) whole = whole && st.saves().loadInt("v" + std::to_string(i), 0) == gen;
+    for (int i = 0; i < kValuesPerSave; ++i)
+      whole = whole && st.saves().loadInt("v" + std::to_string(i), 0) == gen;
     if (!whole) ++mixed;
     highest = std::max(highest, gen);
     st.close();
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "crash campaign: " << n << " kills, " << highest << " saves committed, " << lost
-            << " committed saves lost, " << mixed << " half-written saves, " << unclean
-            << " unclean files, " << killedBeforeAnySave << " kills before the first save of the round, "
-            << seconds << " s\n";
+            << " committed saves lost, " << mixed << " half-written saves, " << unclean << " unclean files, "
+            << killedBeforeAnySave << " kills before the first save of the round, " << seconds << " s\n";
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(mixed, 0);
   EXPECT_EQ(unclean, 0);
