@@ -177,6 +177,7 @@ TEST_F(StorageContention, AReadOnlyFolderShowsTheStoredProfileAndKeepsChangesInM
   ::chmod(dataDir().c_str(), 0755);
   ::chmod(storeFile().c_str(), 0644);
   ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "root here cannot give up its rights";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits)";
   EXPECT_EQ(readBytes(storeFile()), before);
   EXPECT_EQ(listing(), filesBefore);
