@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/animals/animals.h"
 #include "content/menu_sounds.h"
 #include "content/weapon_skins.h"
 
@@ -33,6 +34,7 @@ void registerContent(engine::Engine& engine) {
   engine.assets().addSearchFolder(assetFolder());
   engine.registerScene(kStartupScene, 0, buildStartupScene);
   paintWeaponSkins(engine);
+  registerAnimals(engine);
 }
 
 }  // namespace content
