@@ -1,7 +1,5 @@
 #include "engine/core/object.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/timers.h"
+#include "engine/core/type_name.h"
 
 namespace engine {
 
@@ -118,13 +117,7 @@ bool Component::activeAndEnabled() const {
   return enabled_ && !destroyPending_ && object_ && object_->activeInHierarchy();
 }
 
-std::string Component::typeName() const {
-  const char* mangled = typeid(*this).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                             std::free);
-  return status == 0 && out ? std::string(out.get()) : std::string(mangled);
-}
+std::string Component::typeName() const { return demangledName(typeid(*this)); }
 
 // The defaults learn that a class does not use a phase, so the loop stops calling it.
 void Component::onPhysicsStep() { phases_ &= ~kPhysics; }

@@ -1,9 +1,15 @@
 #pragma once
 // Weak references: a handle to a scene object, component or asset that reads empty once its
 // target is destroyed. Test it like a pointer; never keep the raw pointer across frames.
+// Using an empty reference through * or -> raises a content error naming the type (the engine's
+// guard around the callback logs it and goes on); get() returns nullptr instead.
 #include <memory>
+#include <typeinfo>
 
 namespace engine {
+namespace detail {
+[[noreturn]] void failEmptyRef(const std::type_info& type);
+}
 
 template <class T>
 class Ref {
@@ -20,8 +26,8 @@ class Ref {
   Ref(const Ref<U>& other) : p_(std::static_pointer_cast<T>(other.weak().lock())) {}
 
   T* get() const { return p_.lock().get(); }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const { return checked(); }
+  T& operator*() const { return *checked(); }
   explicit operator bool() const { return !p_.expired(); }
   bool empty() const { return p_.expired(); }
   void reset() { p_.reset(); }
@@ -31,6 +37,11 @@ class Ref {
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.empty(); }
 
  private:
+  T* checked() const {
+    T* p = get();
+    if (!p) detail::failEmptyRef(typeid(T));
+    return p;
+  }
   std::weak_ptr<T> p_;
 };
 

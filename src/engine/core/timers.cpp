@@ -1,12 +1,22 @@
 #include "engine/core/timers.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 
 namespace engine {
+namespace {
+
+// Game and real time are sums of single-precision frame lengths, and delays are single precision
+// too, so a due time that the frames reach exactly in decimal can lie a few units of the last place
+// beyond their binary sum. Whatever is due within that rounding is due now: it must not slip a
+// frame. The slack grows with the clock because the rounding of each frame adds up.
+bool reached(double due, double now) { return due <= now + 1e-6 + 2e-7 * std::abs(now); }
+
+}  // namespace
 
 // --- TimerQueue ---
 
@@ -54,7 +64,7 @@ void TimerQueue::runHeap(Heap& heap, double now) {
   // Take every timer due now first: a timer scheduled by a callback runs in a later frame at the
   // earliest, and a repeating timer runs at most once per frame.
   std::vector<Entry> due;
-  while (!heap.empty() && heap.top().due <= now) {
+  while (!heap.empty() && reached(heap.top().due, now)) {
     due.push_back(heap.top());
     heap.pop();
   }
@@ -76,7 +86,7 @@ void TimerQueue::runHeap(Heap& heap, double now) {
     engine_.guard(owner.get(), t.name.empty() ? "timer" : t.name.c_str(), fn);
     if (repeat && !t.cancelled) {
       double next = e.due + t.period;
-      if (next <= now) next = now + t.period;  // behind by more than a period: skip, don't burst
+      if (reached(next, now)) next = now + t.period;  // behind by more than a period: skip, don't burst
       heap.push(Entry{next, seq_++, e.timer});
     }
   }
@@ -178,8 +188,8 @@ void RoutineScheduler::runFramePhase() {
     const RoutineWait& w = e.handle.promise().wait;
     bool ready = false;
     switch (w.kind) {
-      case RoutineWait::GameSeconds: ready = t.now() >= e.wakeAt; break;
-      case RoutineWait::RealSeconds: ready = t.realNow() >= e.wakeAt; break;
+      case RoutineWait::GameSeconds: ready = reached(e.wakeAt, t.now()); break;
+      case RoutineWait::RealSeconds: ready = reached(e.wakeAt, t.realNow()); break;
       case RoutineWait::NextFrame:
       case RoutineWait::None: ready = true; break;
       case RoutineWait::EndOfFrame: ready = false; break;

@@ -196,6 +196,49 @@ TEST_F(LifecycleTest, AThrowingCallbackDoesNotStopTheOthers) {
   EXPECT_TRUE(logs().contains("index 3 is outside array of length 2"));
 }
 
+// Using a reference whose target is gone, through * or ->, is a content error naming the type: the
+// callback stops there, the error is logged, and the frame and the next ones go on.
+class Follower : public Component {
+ public:
+  engine::Ref<SceneObject> target;
+  engine::Ref<Counter> counter;
+  bool arrow = true;
+  int reached = 0;
+  void onFrame() override {
+    if (arrow)
+      target->setName("moved");
+    else
+      (*counter).Ping();
+    ++reached;
+  }
+};
+
+TEST_F(LifecycleTest, UsingAnEmptyReferenceIsALoggedContentError) {
+  struct Case {
+    bool arrow;
+    const char* type;
+  };
+  for (const Case c : {Case{true, "engine::SceneObject"}, Case{false, "(anonymous namespace)::Counter"}}) {
+    SCOPED_TRACE(c.type);
+    restartEngine();
+    logs().clear();
+    SceneObject& gone = eng().createObject("gone");
+    Follower& f = eng().createObject("follower").addComponent<Follower>();
+    f.arrow = c.arrow;
+    f.target = engine::Ref<SceneObject>(&gone);
+    f.counter = engine::Ref<Counter>(&gone.addComponent<Counter>());
+    Counter& bystander = eng().createObject("bystander").addComponent<Counter>();
+    eng().destroy(gone);
+    EXPECT_THROW(*f.target, engine::ContentError);
+    EXPECT_EQ(f.counter.get(), nullptr);
+    step(2);
+    EXPECT_EQ(f.reached, 0);
+    EXPECT_EQ(bystander.frames, 2);
+    EXPECT_EQ(logs().count(engine::log::Level::Error, "onFrame of 'follower'"), 2);
+    EXPECT_TRUE(logs().contains(std::string("empty reference to ") + c.type + " used"));
+  }
+}
+
 TEST_F(LifecycleTest, MessagesByNameWithZeroOrOneArgument) {
   SceneObject& o = eng().createObject("o");
   Counter& c = o.addComponent<Counter>();

@@ -91,6 +91,35 @@ TEST_F(TimeTest, TimersFollowGameOrRealTime) {
   }
 }
 
+// Frame lengths that add up to the delay exactly (in decimal, not in binary floating point): the
+// timer runs in the frame that reaches its due time, never one frame later, and never earlier.
+TEST_F(TimeTest, ATimerDueExactlyOnAFrameBoundaryRunsInThatFrame) {
+  struct Case {
+    float frame;  // real seconds per frame
+    int frames;   // frames until the due time
+    TimeMode mode;
+  };
+  const Case cases[] = {{0.1f, 3, TimeMode::Game},       {0.2f, 3, TimeMode::Game},
+                        {1.0f / 60, 30, TimeMode::Game}, {0.02f, 50, TimeMode::Game},
+                        {0.7f, 10, TimeMode::Real},      {0.1f, 3, TimeMode::Real}};
+  for (const Case& c : cases) {
+    const float delay = static_cast<float>(static_cast<double>(c.frame) * c.frames);
+    SCOPED_TRACE(::testing::Message() << c.frames << " frames of " << c.frame << " s, delay " << delay
+                                      << (c.mode == TimeMode::Real ? " real" : " game"));
+    restartEngine();
+    Host& h = eng().createObject("h").addComponent<Host>();
+    int frame = 0, ranAt = -1, repeats = 0;
+    h.invoke(
+        "Once", [&] { ranAt = frame; }, delay, c.mode);
+    // A period of one frame runs in every frame.
+    h.invokeRepeating(
+        "Each", [&] { ++repeats; }, c.frame, c.frame, c.mode);
+    for (frame = 1; frame <= c.frames + 1; ++frame) step(1, c.frame);
+    EXPECT_EQ(ranAt, c.frames);
+    EXPECT_EQ(repeats, c.frames + 1);
+  }
+}
+
 TEST_F(TimeTest, TimersRunWhileDisabledAndStopWhenDestroyedOrCancelled) {
   Host& h = eng().createObject("h").addComponent<Host>();
   int a = 0, b = 0;
