@@ -1,6 +1,8 @@
 // The frame loop's cost per component, and the timer queue's cost with many pending timers.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -12,7 +14,15 @@ class Spinner : public engine::Component {
   float angle = 0;
 };
 
-// A scene of N components that each do a trivial step every frame.
+// A component with no per-frame callback.
+class Idle : public engine::Component {
+ public:
+  void onStart() override { started = true; }
+  bool started = false;
+};
+
+// A scene of N components that each do a trivial step every frame, and (ten per object) as many
+// others that have no per-frame callback at all.
 void BM_FramePerComponent(benchmark::State& state) {
   engine::log::setConsoleLevel(engine::log::Level::Error);
   engine::Engine e(1);
@@ -20,7 +30,10 @@ void BM_FramePerComponent(benchmark::State& state) {
   e.build([&] {
     for (int i = 0; i < n / 10; ++i) {
       engine::SceneObject& o = e.createObject("o");
-      for (int k = 0; k < 10; ++k) o.addComponent<Spinner>();
+      for (int k = 0; k < 10; ++k) {
+        o.addComponent<Spinner>();
+        o.addComponent<Idle>();
+      }
     }
   });
   e.stepFrame(1.0f / 60);
@@ -29,6 +42,30 @@ void BM_FramePerComponent(benchmark::State& state) {
       static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FramePerComponent)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The floor for the loop above: a hand-written loop of virtual calls over the same components.
+void BM_BareVirtualLoop(benchmark::State& state) {
+  engine::log::setConsoleLevel(engine::log::Level::Error);
+  engine::Engine e(1);
+  const int n = static_cast<int>(state.range(0));
+  std::vector<engine::Component*> spinners;
+  e.build([&] {
+    for (int i = 0; i < n / 10; ++i) {
+      engine::SceneObject& o = e.createObject("o");
+      for (int k = 0; k < 10; ++k) {
+        spinners.push_back(&o.addComponent<Spinner>());
+        o.addComponent<Idle>();
+      }
+    }
+  });
+  for (auto _ : state) {
+    for (engine::Component* c : spinners) c->onFrame();
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_component"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BareVirtualLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A frame with N pending timers, a sixtieth of which come due and reschedule every frame.
 void BM_TimerQueue(benchmark::State& state) {

@@ -58,7 +58,8 @@ class WindowTest : public testsupport::EngineTest {
 
 // Colours read back within this many steps of 255 count as equal.
 inline bool near(const engine::Vec3& a, const engine::Vec3& b, float tolerance = 6) {
-  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
+  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
+         std::abs(a.z - b.z) <= tolerance;
 }
 
 }  // namespace windowtest

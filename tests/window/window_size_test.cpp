@@ -14,10 +14,18 @@ TEST(WindowSize, ReadsWidthByHeightAndRefusesAnythingElse) {
     int w, h;
   };
   const Case cases[] = {
-      {"1280x720", true, 1280, 720}, {"800X600", true, 800, 600}, {"1x16384", true, 1, 16384},
-      {"", false, 0, 0},             {"x", false, 0, 0},          {"0x600", false, 0, 0},
-      {"800x", false, 0, 0},         {"-800x600", false, 0, 0},   {"800x600x2", false, 0, 0},
-      {"16385x100", false, 0, 0},    {" 800x600", false, 0, 0},   {"800x600 ", false, 0, 0},
+      {"1280x720", true, 1280, 720},
+      {"800X600", true, 800, 600},
+      {"1x16384", true, 1, 16384},
+      {"", false, 0, 0},
+      {"x", false, 0, 0},
+      {"0x600", false, 0, 0},
+      {"800x", false, 0, 0},
+      {"-800x600", false, 0, 0},
+      {"800x600x2", false, 0, 0},
+      {"16385x100", false, 0, 0},
+      {" 800x600", false, 0, 0},
+      {"800x600 ", false, 0, 0},
       {"8e2x600", false, 0, 0},
   };
   for (const Case& c : cases) {

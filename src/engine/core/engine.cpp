@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -205,17 +206,30 @@ void Engine::deactivate(Component& c) {
 
 void Engine::list(Component& c) {
   c.listed_ = true;
-  c.liveSlot_ = static_cast<int>(live_.size());
-  live_.push_back(&c);
+  if (!c.phases_) return;
+  c.joiningSlot_ = static_cast<int>(joining_.size());
+  joining_.push_back(&c);
+  phasesChanged_ = true;
 }
 
 void Engine::unlist(Component& c) {
   if (!c.listed_) return;
   c.listed_ = false;
-  if (c.liveSlot_ >= 0 && c.liveSlot_ < static_cast<int>(live_.size()) && live_[c.liveSlot_] == &c)
-    live_[c.liveSlot_] = nullptr;
-  c.liveSlot_ = -1;
-  liveDirty_ = true;
+  if (c.joiningSlot_ >= 0) {
+    joining_[static_cast<std::size_t>(c.joiningSlot_)] = nullptr;
+    c.joiningSlot_ = -1;
+  } else if (c.inPhases_) {
+    for (unsigned rest = c.phases_; rest; rest &= rest - 1) {
+      PhaseList& l = phaseLists_[std::countr_zero(rest)];
+      auto it =
+          std::lower_bound(l.entries.begin(), l.entries.end(), c.serial_,
+                           [](const PhaseList::Entry& e, unsigned long long s) { return e.serial < s; });
+      if (it != l.entries.end() && it->c == &c) it->c = nullptr;
+      l.holes = true;
+    }
+    phasesChanged_ = true;
+  }
+  c.inPhases_ = false;
   auto it = std::find(pendingStart_.begin(), pendingStart_.end(), &c);
   if (it != pendingStart_.end()) *it = nullptr;
 }
@@ -256,23 +270,44 @@ bool Engine::guard(Component* who, const char* what, const std::function<void()>
   return false;
 }
 
-void Engine::runPhase(unsigned phase) {
-  const char* what = phase == Component::kPhysics ? "onPhysicsStep"
-                     : phase == Component::kFrame ? "onFrame"
-                     : phase == Component::kLate  ? "onLateFrame"
-                                                  : "onOverlay";
-  // Components enabled during the pass wait for the next one.
-  const std::size_t n = live_.size();
+// Drops the entries of components that left and merges in those that came alive, keeping every
+// list in creation order. Only here do the lists change shape, so a pass can walk one by index.
+void Engine::joinPhases() {
+  if (!phasesChanged_) return;
+  phasesChanged_ = false;
+  std::vector<Component*> joining;
+  joining.swap(joining_);
+  std::erase(joining, nullptr);
+  for (Component* c : joining) {
+    c->joiningSlot_ = -1;
+    c->inPhases_ = true;
+  }
+  const auto bySerial = [](const auto& a, const auto& b) { return a.serial < b.serial; };
+  for (unsigned i = 0; i < std::size(phaseLists_); ++i) {
+    PhaseList& l = phaseLists_[i];
+    if (l.holes) std::erase_if(l.entries, [](const PhaseList::Entry& e) { return e.c == nullptr; });
+    l.holes = false;
+    const std::size_t old = l.entries.size();
+    for (Component* c : joining)
+      if (c->phases_ & (1u << i)) l.entries.push_back({c->serial_, c});
+    auto mid = l.entries.begin() + static_cast<std::ptrdiff_t>(old);
+    std::sort(mid, l.entries.end(), bySerial);
+    if (old > 0 && mid != l.entries.end() && mid->serial < (mid - 1)->serial)
+      std::inplace_merge(l.entries.begin(), mid, l.entries.end(), bySerial);
+  }
+}
+
+template <void (Component::*Callback)()>
+void Engine::runPhase(unsigned phase, const char* what) {
+  joinPhases();
+  // Components that come alive during the pass wait for the next one; those that leave read null.
+  const std::vector<PhaseList::Entry>& entries = phaseLists_[std::countr_zero(phase)].entries;
+  const std::size_t n = entries.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (!c || !(c->phases_ & phase) || c->destroyPending_ || !c->started_) continue;
+    Component* c = entries[i].c;
+    if (!c || c->destroyPending_ || !c->started_) continue;
     try {
-      switch (phase) {
-        case Component::kPhysics: c->onPhysicsStep(); break;
-        case Component::kFrame: c->onFrame(); break;
-        case Component::kLate: c->onLateFrame(); break;
-        default: c->onOverlay(); break;
-      }
+      (c->*Callback)();
     } catch (const std::exception& e) {
       handleError(c, what, e.what());
     } catch (...) {
@@ -293,7 +328,7 @@ void Engine::physicsSteps() {
     time_.accumulator_ -= dt;
     time_.physicsNow_ += dt;
     time_.inPhysicsStep_ = true;
-    runPhase(Component::kPhysics);
+    runPhase<&Component::onPhysicsStep>(Component::kPhysics, "onPhysicsStep");
     // A service's hook that throws is logged like a callback; the frame goes on.
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
       guard(nullptr, "physicsStep", [&] { serviceOrder_[i]->physicsStep(dt); });
@@ -330,13 +365,13 @@ void Engine::stepFrame(float realSeconds) {
   runStarts();
   physicsSteps();
   runStarts();  // components that came alive during the physics steps
-  runPhase(Component::kFrame);
+  runPhase<&Component::onFrame>(Component::kFrame, "onFrame");
   timers_->run(time_.now_, time_.realNow_);
   routines_->runFramePhase();
-  runPhase(Component::kLate);
+  runPhase<&Component::onLateFrame>(Component::kLate, "onLateFrame");
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
     guard(nullptr, "draw", [&] { serviceOrder_[i]->draw(); });
-  runPhase(Component::kOverlay);
+  runPhase<&Component::onOverlay>(Component::kOverlay, "onOverlay");
   routines_->runEndOfFramePhase();
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
     guard(nullptr, "endFrame", [&] { serviceOrder_[i]->endFrame(); });
@@ -346,11 +381,6 @@ void Engine::stepFrame(float realSeconds) {
     const int index = pendingLoad_;
     pendingLoad_ = -1;
     performLoad(index);
-  }
-  if (liveDirty_) {
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveSlot_ = static_cast<int>(i);
-    liveDirty_ = false;
   }
   inFrame_ = false;
 }

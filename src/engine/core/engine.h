@@ -202,9 +202,9 @@ class Engine {
   void list(Component& c);
   void unlist(Component& c);
   void runStarts();
-  void runPhase(unsigned phase);
-  template <class F>
-  void callEach(F&& f);
+  void joinPhases();
+  template <void (Component::*Callback)()>
+  void runPhase(unsigned phase, const char* what);
   void physicsSteps();
   void flushDestroyed();
   void tearDownQueued();
@@ -227,7 +227,20 @@ class Engine {
   std::unique_ptr<RoutineScheduler> routines_;
   std::vector<std::shared_ptr<SceneObject>> objects_;    // all objects, creation order
   std::vector<std::weak_ptr<Component>> allComponents_;  // creation order (compacted)
-  std::vector<Component*> live_;                         // active and enabled
+  // Per phase (physics step, frame, late frame, overlay): the active and enabled components whose
+  // class overrides that callback, in creation order. One that leaves nulls its entry (found by
+  // serial); one that comes alive waits in joining_ until the next pass begins.
+  struct PhaseList {
+    struct Entry {
+      unsigned long long serial;
+      Component* c;
+    };
+    std::vector<Entry> entries;
+    bool holes = false;
+  };
+  PhaseList phaseLists_[4];
+  std::vector<Component*> joining_;
+  bool phasesChanged_ = false;
   std::vector<Component*> pendingStart_;
   std::vector<std::weak_ptr<Component>> pendingCreate_;  // held back by build()
   std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
@@ -246,7 +259,6 @@ class Engine {
   bool flushing_ = false;
   int asyncFrames_ = 4;
   bool inFrame_ = false;
-  bool liveDirty_ = false;
   bool quitRequested_ = false;
   bool quitDone_ = false;
   unsigned long long serial_ = 0;

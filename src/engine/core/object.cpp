@@ -63,8 +63,9 @@ void SceneObject::refreshActive() {
   for (Transform* c : children) c->object().refreshActive();
 }
 
-void SceneObject::attach(std::shared_ptr<Component> c) {
+void SceneObject::attach(std::shared_ptr<Component> c, unsigned phases) {
   c->object_ = this;
+  c->phases_ = phases;
   components_.push_back(c);
   engine_->componentAttached(*c);
   if (activeInHierarchy_ && !destroyPending_) engine_->activate(*c);
@@ -118,12 +119,6 @@ bool Component::activeAndEnabled() const {
 }
 
 std::string Component::typeName() const { return demangledName(typeid(*this)); }
-
-// The defaults learn that a class does not use a phase, so the loop stops calling it.
-void Component::onPhysicsStep() { phases_ &= ~kPhysics; }
-void Component::onFrame() { phases_ &= ~kFrame; }
-void Component::onLateFrame() { phases_ &= ~kLate; }
-void Component::onOverlay() { phases_ &= ~kOverlay; }
 
 void Component::invoke(std::string name, std::function<void()> fn, float delay, TimeMode mode) {
   invokeRepeating(std::move(name), std::move(fn), delay, 0, mode);

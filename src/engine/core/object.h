@@ -5,6 +5,7 @@
 // A component is a piece of behaviour on one scene object with an enabled flag; it receives the
 // lifecycle callbacks below only while it is enabled and its object is active in the hierarchy.
 // Objects and components are owned by the engine; hold them through Ref<T>.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,12 @@ struct ControllerHit;
 struct Collision;
 
 enum class TimeMode { Game, Real };
+
+namespace detail {
+// The per-frame phases whose callback T overrides anywhere between Component and T.
+template <class T>
+constexpr unsigned phasesOf();
+}  // namespace detail
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
  public:
@@ -58,7 +65,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   T& addComponent(Args&&... args) {
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    attach(std::move(c));
+    attach(std::move(c), detail::phasesOf<T>());
     return ref;
   }
 
@@ -116,7 +123,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   friend class Engine;
   friend class Component;
   friend class Transform;
-  void attach(std::shared_ptr<Component> c);
+  void attach(std::shared_ptr<Component> c, unsigned phases);
   static bool isDying(const Component& c);
   void visit(bool includeInactive, const std::function<bool(const SceneObject&)>& f) const;
   bool visitImpl(bool includeInactive, const std::function<bool(const SceneObject&)>& f) const;
@@ -157,14 +164,16 @@ class Component : public std::enable_shared_from_this<Component> {
   // The class name used in log lines (demangled type name unless overridden).
   virtual std::string typeName() const;
 
-  // Lifecycle (see the engine model). Each default does nothing.
+  // Lifecycle (see the engine model). Each default does nothing. The frame loop calls the per-frame
+  // callbacks (onPhysicsStep, onFrame, onLateFrame, onOverlay) only on classes that override them,
+  // as addComponent<T> learns from T; an override may call its base class's freely.
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onStart() {}
-  virtual void onPhysicsStep();
-  virtual void onFrame();
-  virtual void onLateFrame();
-  virtual void onOverlay();
+  virtual void onPhysicsStep() {}
+  virtual void onFrame() {}
+  virtual void onLateFrame() {}
+  virtual void onOverlay() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onFocus(bool) {}
@@ -209,7 +218,9 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class SceneObject;
   friend class Engine;
-  enum Phase : unsigned { kPhysics = 1, kFrame = 2, kLate = 4, kOverlay = 8, kAll = 15 };
+  template <class T>
+  friend constexpr unsigned detail::phasesOf();
+  enum Phase : unsigned { kPhysics = 1, kFrame = 2, kLate = 4, kOverlay = 8 };
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
@@ -217,10 +228,38 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool listed_ = false;  // in the engine's live list
   bool destroyPending_ = false;
-  bool tornDown_ = false;   // onDisable/onDestroy done, timers and routines stopped
-  unsigned phases_ = kAll;  // phases whose callback is overridden (learned on first call)
-  int liveSlot_ = -1;
+  bool tornDown_ = false;  // onDisable/onDestroy done, timers and routines stopped
+  bool inPhases_ = false;  // in the engine's per-phase lists
+  unsigned phases_ = 0;    // per-frame callbacks the class overrides (Phase bits)
+  int joiningSlot_ = -1;   // index in the engine's list of components waiting to join the phases
   unsigned long long serial_ = 0;
 };
+
+namespace detail {
+// A callback is overridden unless &T::name is exactly Component's. One declared non-public further
+// down is out of reach here (the requirement fails), so it counts as overridden too.
+template <class T>
+constexpr unsigned phasesOf() {
+  using Step = void (Component::*)();
+  unsigned phases = 0;
+  if constexpr (!requires {
+                  { &T::onPhysicsStep } -> std::same_as<Step>;
+                })
+    phases |= Component::kPhysics;
+  if constexpr (!requires {
+                  { &T::onFrame } -> std::same_as<Step>;
+                })
+    phases |= Component::kFrame;
+  if constexpr (!requires {
+                  { &T::onLateFrame } -> std::same_as<Step>;
+                })
+    phases |= Component::kLate;
+  if constexpr (!requires {
+                  { &T::onOverlay } -> std::same_as<Step>;
+                })
+    phases |= Component::kOverlay;
+  return phases;
+}
+}  // namespace detail
 
 }  // namespace engine

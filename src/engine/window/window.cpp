@@ -147,7 +147,8 @@ void Window::handle(const SDL_Event& event) {
     case SDL_KEYDOWN: {
       const SDL_Keysym& k = event.key.keysym;
       bool alt = (k.mod & KMOD_ALT) != 0;
-      if (!event.key.repeat && (k.sym == SDLK_F11 || (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER))))
+      if (!event.key.repeat &&
+          (k.sym == SDLK_F11 || (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER))))
         setFullscreen(!impl_->fullscreen);
       break;
     }

@@ -16,8 +16,8 @@ std::vector<std::uint8_t> windowIconPixels(int size) {
       float cover = std::clamp(r - d, 0.0f, 1.0f);
       if (cover <= 0) continue;
       bool ring = std::abs(d - r * 0.72f) < size / 28.0f + 0.5f;
-      bool cross = (std::abs(dx) < size / 40.0f + 0.5f || std::abs(dy) < size / 40.0f + 0.5f) && d < r * 0.9f &&
-                   d > r * 0.18f;
+      bool cross = (std::abs(dx) < size / 40.0f + 0.5f || std::abs(dy) < size / 40.0f + 0.5f) &&
+                   d < r * 0.9f && d > r * 0.18f;
       bool dot = d < size / 16.0f + 0.5f;
       std::uint8_t rgb[3] = {34, 58, 38};
       if (ring || cross) rgb[0] = 230, rgb[1] = 226, rgb[2] = 200;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/engine_test.h"
@@ -77,6 +78,121 @@ TEST_F(LifecycleTest, CallbacksComeInTheFixedOrder) {
     c.act(eng(), o, r);
     step(1);
     EXPECT_EQ(g_events, c.expected);
+  }
+}
+
+// A class's per-frame callbacks are found from its type, however deep the override sits, and an
+// override that calls its base keeps being called every frame.
+class Weapon : public Component {};  // overrides nothing
+class Gun : public Weapon {
+ public:
+  void onPhysicsStep() override {
+    Weapon::onPhysicsStep();
+    ++steps;
+  }
+  void onFrame() override {
+    Weapon::onFrame();
+    ++frames;
+  }
+  int steps = 0, frames = 0, lates = 0;
+
+ private:
+  void onLateFrame() override {  // not public: still called
+    Weapon::onLateFrame();
+    ++lates;
+  }
+};
+class Sniper : public Gun {};  // inherits every override
+
+TEST_F(LifecycleTest, OverridesAnywhereInTheHierarchyAreCalledEveryFrame) {
+  Gun& gun = eng().createObject("gun").addComponent<Gun>();
+  Sniper& sniper = eng().createObject("sniper").addComponent<Sniper>();
+  eng().createObject("weapon").addComponent<Weapon>();
+  step(3);
+  for (Gun* g : {&gun, static_cast<Gun*>(&sniper)}) {
+    EXPECT_EQ(g->steps, 3);
+    EXPECT_EQ(g->frames, 3);
+    EXPECT_EQ(g->lates, 3);
+  }
+}
+
+// Within a phase, components run in creation order, also after being disabled and enabled again;
+// changes made during the pass take effect at once for those that leave and from the next pass
+// for those that come alive.
+class Ordered : public Component {
+ public:
+  Ordered(std::string id, std::vector<std::string>* log) : id_(std::move(id)), log_(log) {}
+  void onFrame() override {
+    log_->push_back(id_);
+    if (hook) std::exchange(hook, nullptr)(*this);
+  }
+  std::function<void(Ordered&)> hook;
+  std::string id_;
+  std::vector<std::string>* log_;
+};
+
+TEST_F(LifecycleTest, APhaseRunsInCreationOrderWhileComponentsComeAndGo) {
+  using Ids = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<Ordered*>&)> before;              // before the second frame
+    std::function<void(Ordered& a, std::vector<Ordered*>&)> during;  // a's onFrame, second frame
+    Ids second, third;
+  };
+  const std::vector<Case> cases = {
+      {"disabled and enabled again before a frame",
+       [](auto& o) { o[0]->setEnabled(false), o[0]->setEnabled(true); },
+       nullptr,
+       {"a", "b", "c", "d"},
+       {"a", "b", "c", "d"}},
+      {"disables and enables itself",
+       nullptr,
+       [](Ordered& a, auto&) { a.setEnabled(false), a.setEnabled(true); },
+       {"a", "b", "c", "d"},
+       {"a", "b", "c", "d"}},
+      {"disables a later one",
+       nullptr,
+       [](auto&, auto& o) { o[2]->setEnabled(false); },
+       {"a", "b", "d"},
+       {"a", "b", "d"}},
+      {"destroys a later one",
+       nullptr,
+       [](Ordered& a, auto& o) { a.engine().destroy(*o[3]); },
+       {"a", "b", "c"},
+       {"a", "b", "c"}},
+      {"deactivates a later object",
+       nullptr,
+       [](auto&, auto& o) { o[1]->object().setActive(false); },
+       {"a", "c", "d"},
+       {"a", "c", "d"}},
+      {"enables one disabled before the frame",
+       [](auto& o) { o[2]->setEnabled(false); },
+       [](auto&, auto& o) { o[2]->setEnabled(true); },
+       {"a", "b", "d"},
+       {"a", "b", "c", "d"}},
+      {"adds a component",
+       nullptr,
+       [](Ordered& a, auto&) { a.object().addComponent<Ordered>("e", a.log_); },
+       {"a", "b", "c", "d"},
+       {"a", "b", "c", "d", "e"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restartEngine();
+    Ids log;
+    std::vector<Ordered*> o;
+    for (const char* id : {"a", "b", "c", "d"})
+      o.push_back(&eng().createObject(id).addComponent<Ordered>(id, &log));
+    step(1);
+    ASSERT_EQ(log, (Ids{"a", "b", "c", "d"}));
+    if (c.before) c.before(o);
+    if (c.during) o[0]->hook = [&](Ordered& a) { c.during(a, o); };
+    log.clear();
+    step(1);
+    EXPECT_EQ(log, c.second);
+    log.clear();
+    step(1);
+    EXPECT_EQ(log, c.third);
   }
 }
 

@@ -26,7 +26,8 @@ struct PixelBox {
 PixelBox cameraBox(const Camera& cam, int w, int h) {
   Vec4 v = cam.viewport();
   int x0 = static_cast<int>(std::lround(v.x * w)), y0 = static_cast<int>(std::lround(v.y * h));
-  int x1 = static_cast<int>(std::lround((v.x + v.z) * w)), y1 = static_cast<int>(std::lround((v.y + v.w) * h));
+  int x1 = static_cast<int>(std::lround((v.x + v.z) * w)),
+      y1 = static_cast<int>(std::lround((v.y + v.w) * h));
   x0 = std::clamp(x0, 0, w), x1 = std::clamp(x1, 0, w), y0 = std::clamp(y0, 0, h), y1 = std::clamp(y1, 0, h);
   return {x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
 }
@@ -104,7 +105,8 @@ bool GlRenderer::readFrame(FrameImage& out) {
   out.height = h;
   out.rgb.resize(static_cast<std::size_t>(w) * h * 3);
   for (int y = 0; y < h; ++y) {
-    const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;  // GL rows start at the bottom
+    const std::uint8_t* src =
+        rgba.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;  // GL rows start at the bottom
     std::uint8_t* dst = out.rgb.data() + static_cast<std::size_t>(y) * w * 3;
     for (int x = 0; x < w; ++x) std::copy(src + x * 4, src + x * 4 + 3, dst + x * 3);
   }
