@@ -19,6 +19,7 @@ namespace engine {
 class Audio : public Service {
  public:
   explicit Audio(Engine& engine);
+  int rank() const override { return kAudio; }
   ~Audio() override;
 
   // 0..1 (clamped).

@@ -50,9 +50,10 @@ Engine::~Engine() {
   objects_.clear();
   routines_.reset();
   timers_.reset();
-  while (!serviceOrder_.empty()) {
-    Service* s = serviceOrder_.back();
-    serviceOrder_.pop_back();
+  serviceOrder_.clear();
+  while (!serviceCreation_.empty()) {
+    Service* s = serviceCreation_.back();
+    serviceCreation_.pop_back();
     for (auto it = services_.begin(); it != services_.end(); ++it)
       if (it->second.get() == s) {
         services_.erase(it);
@@ -329,9 +330,7 @@ void Engine::physicsSteps() {
     time_.physicsNow_ += dt;
     time_.inPhysicsStep_ = true;
     runPhase<&Component::onPhysicsStep>(Component::kPhysics, "onPhysicsStep");
-    // A service's hook that throws is logged like a callback; the frame goes on.
-    for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
-      guard(nullptr, "physicsStep", [&] { serviceOrder_[i]->physicsStep(dt); });
+    eachService("physicsStep", [dt](Service& s) { s.physicsStep(dt); });
     time_.inPhysicsStep_ = false;
     ++time_.physicsSteps_;
     if (time_.accumulator_ < 0) time_.accumulator_ = 0;
@@ -360,8 +359,7 @@ void Engine::stepFrame(float realSeconds) {
   time_.accumulator_ += game;
   ++time_.frameCount_;
 
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
-    guard(nullptr, "beginFrame", [&] { serviceOrder_[i]->beginFrame(); });
+  eachService("beginFrame", [](Service& s) { s.beginFrame(); });
   runStarts();
   physicsSteps();
   runStarts();  // components that came alive during the physics steps
@@ -369,12 +367,10 @@ void Engine::stepFrame(float realSeconds) {
   timers_->run(time_.now_, time_.realNow_);
   routines_->runFramePhase();
   runPhase<&Component::onLateFrame>(Component::kLate, "onLateFrame");
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
-    guard(nullptr, "draw", [&] { serviceOrder_[i]->draw(); });
+  eachService("draw", [](Service& s) { s.draw(); });
   runPhase<&Component::onOverlay>(Component::kOverlay, "onOverlay");
   routines_->runEndOfFramePhase();
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
-    guard(nullptr, "endFrame", [&] { serviceOrder_[i]->endFrame(); });
+  eachService("endFrame", [](Service& s) { s.endFrame(); });
   flushDestroyed();
   advanceAsyncLoads();
   if (pendingLoad_ >= 0) {
@@ -476,6 +472,25 @@ void Engine::forEachLive(const std::function<void(Component&)>& f) {
       targets.push_back(c);
   for (auto& c : targets)
     if (!c->destroyPending_) f(*c);
+}
+
+// --- services ---
+
+void Engine::addService(std::type_index type, std::unique_ptr<Service> s) {
+  Service* added = s.get();
+  const int rank = added->rank();
+  auto at = std::upper_bound(serviceOrder_.begin(), serviceOrder_.end(), rank,
+                             [](int r, const Service* other) { return r < other->rank(); });
+  serviceOrder_.insert(at, added);
+  serviceCreation_.push_back(added);
+  services_.emplace(type, std::move(s));
+}
+
+void Engine::eachService(const char* what, const std::function<void(Service&)>& hook) {
+  // A copy: a hook may create a service, which may land anywhere in the order.
+  const std::vector<Service*> order = serviceOrder_;
+  // A hook that throws is logged like a callback; the frame goes on.
+  for (Service* s : order) guard(nullptr, what, [&] { hook(*s); });
 }
 
 // --- application moments ---

@@ -29,9 +29,28 @@ class TimerQueue;
 class RoutineScheduler;
 
 // A service hooks into the frame; created on first use by Engine::service<T>() as T(Engine&).
+//
+// Every hook (beginFrame, physicsStep, draw, endFrame, sceneUnloading, sceneLoaded) runs the
+// services in one fixed order, by the rank each declares, whatever order they were first used in:
+//   input, physics, navigation, animation, audio, UI, render,
+// then the services of no known rank, in creation order (equal ranks keep creation order too).
+// A service created inside a hook takes part from the next hook on. Services are destroyed newest
+// first, after every scene object.
 class Service {
  public:
+  enum Rank : int {
+    kInput = 100,
+    kPhysics = 200,
+    kNavigation = 300,
+    kAnimation = 400,
+    kAudio = 500,
+    kUI = 600,
+    kRender = 700,
+    kUnranked = 1000,
+  };
   virtual ~Service() = default;
+  // Read once, when the service is created.
+  virtual int rank() const { return kUnranked; }
   virtual void beginFrame() {}
   // After every component's onPhysicsStep; `dt` is the step length in game seconds.
   virtual void physicsStep(float /*dt*/) {}
@@ -169,8 +188,7 @@ class Engine {
     if (it != services_.end()) return static_cast<T&>(*it->second);
     auto s = std::make_unique<T>(*this);
     T& ref = *s;
-    serviceOrder_.push_back(s.get());
-    services_.emplace(std::type_index(typeid(T)), std::move(s));
+    addService(std::type_index(typeid(T)), std::move(s));
     return ref;
   }
   template <class T>
@@ -219,6 +237,8 @@ class Engine {
   void handleError(Component* who, const char* what, const char* reason);
   void advanceAsyncLoads();
   void forEachLive(const std::function<void(Component&)>& f);
+  void addService(std::type_index type, std::unique_ptr<Service> s);
+  void eachService(const char* what, const std::function<void(Service&)>& hook);
 
   Time time_;
   Random random_;
@@ -246,7 +266,8 @@ class Engine {
   std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
   std::vector<std::weak_ptr<Component>> destroyComponentQueue_;
   std::map<std::type_index, std::unique_ptr<Service>> services_;
-  std::vector<Service*> serviceOrder_;  // creation order; a hook may create more (index loops)
+  std::vector<Service*> serviceOrder_;     // hook order: by rank, then creation
+  std::vector<Service*> serviceCreation_;  // creation order, for destruction
   std::vector<Registered> scenes_;
   std::map<std::string, TemplateBuilder, std::less<>> templates_;
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;

@@ -106,8 +106,7 @@ void Engine::performLoad(int sceneIndex) {
   if (sceneIndex < 0 || sceneIndex >= static_cast<int>(scenes_.size())) return;
   const Registered scene =
       scenes_[static_cast<std::size_t>(sceneIndex)];  // a copy: builders may register more
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
-    guard(nullptr, "sceneUnloading", [&] { serviceOrder_[i]->sceneUnloading(); });
+  eachService("sceneUnloading", [](Service& s) { s.sceneUnloading(); });
   std::vector<SceneObject*> roots;
   for (auto& o : objects_)
     if (!o->transform().parent() && !o->persistent_ && !o->destroyPending_) roots.push_back(o.get());
@@ -119,8 +118,7 @@ void Engine::performLoad(int sceneIndex) {
   active_ = scene.info;
   log::info("scene '{}' loaded", scene.info.name);
   build([&] { scene.builder(*this); });
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
-    guard(nullptr, "sceneLoaded", [&] { serviceOrder_[i]->sceneLoaded(); });
+  eachService("sceneLoaded", [](Service& s) { s.sceneLoaded(); });
 }
 
 // --- templates ---

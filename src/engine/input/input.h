@@ -62,6 +62,7 @@ struct AxisBinding {
 class Input : public Service {
  public:
   explicit Input(Engine& engine);
+  int rank() const override { return kInput; }
   ~Input() override;
 
   // Pixel motion to "Mouse X"/"Mouse Y" and wheel steps to "Mouse ScrollWheel".

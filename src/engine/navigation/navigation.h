@@ -32,6 +32,7 @@ struct NavSettings {
 class Navigation : public Service {
  public:
   explicit Navigation(Engine& engine);
+  int rank() const override { return kNavigation; }
   ~Navigation() override;
   Navigation(const Navigation&) = delete;
   Navigation& operator=(const Navigation&) = delete;

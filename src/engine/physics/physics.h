@@ -69,6 +69,7 @@ struct WalkableGeometry {
 class Physics : public Service {
  public:
   explicit Physics(Engine& engine);
+  int rank() const override { return kPhysics; }
   ~Physics() override;
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;

@@ -37,6 +37,7 @@ class RenderBackend {
 class Renderer : public Service {
  public:
   explicit Renderer(Engine& engine) : engine_(&engine) {}
+  int rank() const override { return kRender; }
 
   void draw() override;
   // Builds the passes for the engine's cameras now (what draw() hands to the backend).

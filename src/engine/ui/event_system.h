@@ -32,6 +32,7 @@ struct UIHit {
 class EventSystem : public Service {
  public:
   explicit EventSystem(Engine& engine);
+  int rank() const override { return kUI; }
   ~EventSystem() override;
 
   // Targets under `point` (pixels, origin bottom-left), topmost first.

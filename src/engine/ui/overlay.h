@@ -29,6 +29,7 @@ struct OverlayCommand {
 class Overlay : public Service {
  public:
   explicit Overlay(Engine&) {}
+  int rank() const override { return kUI; }
 
   // The current colour tints everything drawn after it in the frame; white at each frame start.
   Vec4 color() const { return color_; }

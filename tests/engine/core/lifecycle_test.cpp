@@ -387,6 +387,44 @@ TEST_F(LifecycleTest, FindByNameTagAndType) {
   EXPECT_EQ(eng().findFirst<Counter>(), &c1);
 }
 
+// Services run their hooks by rank, not in the order they were first used.
+std::vector<std::string> g_hooks;
+
+template <int R, char Name>
+class RankedService : public engine::Service {
+ public:
+  explicit RankedService(engine::Engine&) {}
+  int rank() const override { return R; }
+  void beginFrame() override { rec("begin"); }
+  void physicsStep(float) override { rec("physics"); }
+  void draw() override { rec("draw"); }
+  void endFrame() override { rec("end"); }
+  void sceneLoaded() override { rec("loaded"); }
+  void rec(const char* hook) { g_hooks.push_back(std::string(hook) + " " + Name); }
+};
+
+TEST_F(LifecycleTest, ServiceHooksRunInRankOrder) {
+  using S = engine::Service;
+  g_hooks.clear();
+  // First used in a scrambled order; 'x' and 'y' declare no rank.
+  eng().service<RankedService<S::kRender, 'R'>>();
+  eng().service<RankedService<S::kUnranked, 'x'>>();
+  eng().service<RankedService<S::kUI, 'U'>>();
+  eng().service<RankedService<S::kInput, 'I'>>();
+  eng().service<RankedService<S::kUnranked, 'y'>>();
+  eng().service<RankedService<S::kPhysics, 'P'>>();
+  eng().service<RankedService<S::kAudio, 'A'>>();
+  eng().service<RankedService<S::kAnimation, 'M'>>();
+  eng().service<RankedService<S::kNavigation, 'N'>>();
+  eng().registerScene("empty", 0, [](engine::Engine&) {});
+  eng().loadScene("empty");
+  step(1);
+  std::vector<std::string> expected;
+  for (const char* hook : {"loaded", "begin", "physics", "draw", "end"})
+    for (char name : std::string("IPNMAURxy")) expected.push_back(std::string(hook) + " " + name);
+  EXPECT_EQ(g_hooks, expected);
+}
+
 TEST_F(LifecycleTest, QuitRunsOnQuitOnce) {
   eng().createObject("o").addComponent<Recorder>("a");
   eng().quit();
