@@ -1,1 +1,1 @@
-longshot_bench(core DEPS engine_core)
+longshot_bench(core DEPS engine_core game_data)

@@ -1,8 +1,10 @@
-// The frame loop's cost per component, and the timer queue's cost with many pending timers.
+// The frame loop's cost per component, the timer queue's cost with many pending timers, and a
+// singleton lookup in a scene of many components.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "data/Singleton.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -103,6 +105,27 @@ void BM_TimerAddCancel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TimerAddCancel)->Arg(10000);
+
+class Manager : public VelmorScripts::Singleton<Manager> {};
+
+// Instance() once the instance is known, with N other components in the scene.
+void BM_SingletonInstance(benchmark::State& state) {
+  engine::log::setConsoleLevel(engine::log::Level::Error);
+  engine::Engine e(1);
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n / 10; ++i) {
+    engine::SceneObject& o = e.createObject("o");
+    for (int k = 0; k < 10; ++k) o.addComponent<Spinner>();
+  }
+  e.createObject("manager").addComponent<Manager>();
+  Manager* first = Manager::Instance();
+  for (auto _ : state) {
+    Manager* m = Manager::Instance();
+    benchmark::DoNotOptimize(m);
+  }
+  if (Manager::Instance() != first) state.SkipWithError("the instance changed");
+}
+BENCHMARK(BM_SingletonInstance)->Arg(2000);
 
 }  // namespace
 

@@ -1,37 +1,39 @@
 #include "data/Singleton.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "engine/core/type_name.h"
 
 namespace VelmorScripts {
 namespace {
 
 // The quitting flag lives with the running engine, so that a fresh engine (a new run of the
 // game, as in tests) starts with it cleared.
+class QuitState;
+QuitState* g_current = nullptr;  // the state of the engine last asked about
+
 class QuitState : public engine::Service {
  public:
-  explicit QuitState(engine::Engine&) {}
+  explicit QuitState(engine::Engine& engine) : engine(&engine) {}
+  ~QuitState() override {
+    if (g_current == this) g_current = nullptr;
+  }
+  engine::Engine* engine;
   bool quitting = false;
 };
 
 }  // namespace
 
+// Asked on every Instance() call: a service lookup only when the engine changes.
 bool Singleton<>::Quitting() {
   engine::Engine* eng = engine::Engine::current();
   if (!eng) return false;
-  const QuitState* state = eng->findService<QuitState>();
-  return state && state->quitting;
+  if (!g_current || g_current->engine != eng) g_current = &eng->service<QuitState>();
+  return g_current->quitting;
 }
 
 void Singleton<>::onQuit() { engine().service<QuitState>().quitting = true; }
 
 std::string Singleton<>::fullTypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  const std::string_view raw = status == 0 && demangled ? demangled.get() : type.name();
+  const std::string raw = engine::demangledName(type);
   std::string name;
   name.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {

@@ -40,7 +40,12 @@ class Singleton<void> : public engine::Component {
 template <class T>
 class Singleton : public Singleton<> {
  public:
+  // Cheap once the instance is known (no sweep over the scene's components, no demangling): each T
+  // registers itself while it exists, so the lookup only looks at the Ts there are.
   static T* Instance();
+
+  Singleton() { Registry().push_back(this); }
+  ~Singleton() override { std::erase(Registry(), this); }
 
   void onCreate() override {
     engine::log::info("Singleton.Awake()");
@@ -56,32 +61,56 @@ class Singleton : public Singleton<> {
   bool _persistent = true;
 
  private:
+  // Every T that exists, in creation order (a T is added to its object as soon as it is made).
+  static std::vector<Singleton*>& Registry() {
+    static std::vector<Singleton*> all;
+    return all;
+  }
+  // The Ts a scene search would find: on an active object of this engine, neither being destroyed.
   static std::vector<T*> liveInstances(engine::Engine& eng) {
     std::vector<T*> out;
-    for (T* t : eng.template findAll<T>())
-      if (!t->object().destroyed()) out.push_back(t);
+    for (Singleton* s : Registry()) {
+      if (s->weakSelf().expired()) continue;  // still being built, or going
+      T* t = static_cast<T*>(s);
+      if (&t->engine() == &eng && !t->destroyed() && t->object().activeInHierarchy() &&
+          !t->object().destroyed())
+        out.push_back(t);
+    }
     return out;
+  }
+  static T* adopt(engine::Engine& eng);
+  // Outside a frame a destroy happens at once and may take other Ts with it: hold references.
+  static void destroyAllBut(engine::Engine& eng, const std::vector<T*>& all, const T* keep) {
+    std::vector<engine::Ref<engine::SceneObject>> doomed;
+    for (T* t : all)
+      if (t != keep) doomed.emplace_back(&t->object());
+    for (auto& o : doomed)
+      if (engine::SceneObject* obj = o.get()) eng.destroy(*obj);
   }
 };
 
 template <class T>
 T* Singleton<T>::Instance() {
-  const std::string typeName = fullTypeName(typeid(T));
   if (Quitting()) {
     engine::log::warning("[{0}<{1}>] Instance will not be returned because the application is quitting.",
-                         "Singleton", typeName);
+                         "Singleton", fullTypeName(typeid(T)));
     return nullptr;
   }
   std::lock_guard<std::recursive_mutex> guard(Lock);
   logSeparator();
   engine::Engine& eng = engine::currentEngine();
   if (T* current = _instance.get()) {
-    std::vector<T*> all = liveInstances(eng);
-    if (all.size() >= 2)
-      for (T* t : all)
-        if (t != current) eng.destroy(t->object());
+    // A newcomer (another T on an active object) is destroyed; with one T there is none.
+    if (Registry().size() >= 2) destroyAllBut(eng, liveInstances(eng), current);
     return current;
   }
+  return adopt(eng);
+}
+
+// The instance reads empty: keep the first T there is, or make one.
+template <class T>
+T* Singleton<T>::adopt(engine::Engine& eng) {
+  const std::string typeName = fullTypeName(typeid(T));
   std::vector<T*> all = liveInstances(eng);
   if (all.empty()) {
     engine::log::warning(
@@ -100,7 +129,7 @@ T* Singleton<T>::Instance() {
         "The "
         "first instance found will be used, and all others will be destroyed.",
         "Singleton", typeName, "Singleton", typeName, all.size());
-    for (std::size_t i = 1; i < all.size(); ++i) eng.destroy(all[i]->object());
+    destroyAllBut(eng, all, all.front());
   }
   T* first = all.front();
   _instance = engine::Ref<T>(first);

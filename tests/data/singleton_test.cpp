@@ -99,6 +99,17 @@ TEST_F(SingletonTest, TwoInstancesKeepTheFirst) {
   step();
   EXPECT_EQ(eng().find("Third"), nullptr);
   EXPECT_FALSE(logs().contains("There should never be"));
+
+  // One on an inactive object is left alone until the object becomes active.
+  auto& fourth = eng().createObject("Fourth");
+  fourth.setActive(false);
+  fourth.addComponent<Probe>();
+  EXPECT_EQ(Probe::Instance(), &a);
+  step();
+  EXPECT_FALSE(fourth.destroyed());
+  fourth.setActive(true);
+  EXPECT_EQ(Probe::Instance(), &a);
+  EXPECT_TRUE(fourth.destroyed());
 }
 
 TEST_F(SingletonTest, AfterQuittingNoInstanceIsReturned) {

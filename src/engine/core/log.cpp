@@ -46,14 +46,18 @@ struct State {
   std::shared_ptr<spdlog::logger> logger;
   std::shared_ptr<spdlog::sinks::sink> console;
   std::set<std::string, std::less<>> once;
+  int captures = 0;
 
   State() {
     console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     console->set_level(spdlog::level::info);
     logger = std::make_shared<spdlog::logger>("longshot", console);
-    logger->set_level(spdlog::level::debug);
     logger->set_pattern("[%l] %v");
+    refreshLevel();
   }
+  // The logger lets through the lowest level any destination takes (captures take every line),
+  // so lines below it are dropped before they are formatted.
+  void refreshLevel() { logger->set_level(captures > 0 ? spdlog::level::debug : console->level()); }
 };
 
 State& state() {
@@ -65,6 +69,8 @@ State& state() {
 
 void write(Level level, std::string_view message) { state().logger->log(toSpd(level), "{}", message); }
 
+bool enabled(Level level) { return state().logger->should_log(toSpd(level)); }
+
 void warningOnce(std::string_view key, std::string_view message) {
   auto& once = state().once;
   if (once.find(key) != once.end()) return;
@@ -74,17 +80,26 @@ void warningOnce(std::string_view key, std::string_view message) {
 
 void resetOnce() { state().once.clear(); }
 
-void setConsoleLevel(Level level) { state().console->set_level(toSpd(level)); }
+void setConsoleLevel(Level level) {
+  state().console->set_level(toSpd(level));
+  state().refreshLevel();
+}
 
 struct Capture::Impl {
   std::shared_ptr<CaptureSink> sink = std::make_shared<CaptureSink>();
 };
 
-Capture::Capture() : impl_(std::make_unique<Impl>()) { state().logger->sinks().push_back(impl_->sink); }
+Capture::Capture() : impl_(std::make_unique<Impl>()) {
+  state().logger->sinks().push_back(impl_->sink);
+  ++state().captures;
+  state().refreshLevel();
+}
 
 Capture::~Capture() {
   auto& sinks = state().logger->sinks();
   sinks.erase(std::remove(sinks.begin(), sinks.end(), impl_->sink), sinks.end());
+  --state().captures;
+  state().refreshLevel();
 }
 
 const std::vector<Line>& Capture::lines() const { return impl_->sink->lines; }

@@ -1,6 +1,8 @@
 #pragma once
 // Engine logging over spdlog: info, warning and error lines with fmt-style formatting, a
 // once-per-key warning for "at most one warning per name", and a capturing sink for tests.
+// A line below every destination's level (debug lines, unless a Capture is alive or the console
+// is set to Debug) costs one level check: it is not formatted.
 #include <fmt/format.h>
 
 #include <memory>
@@ -13,22 +15,29 @@ namespace engine::log {
 enum class Level { Debug, Info, Warning, Error };
 
 void write(Level level, std::string_view message);
+// Whether a line of this level goes anywhere (the console or a capture).
+bool enabled(Level level);
 
+// Formats and writes a line of `level`, unless nothing takes that level.
+template <class... Args>
+void formatted(Level level, fmt::format_string<Args...> f, Args&&... args) {
+  if (enabled(level)) write(level, fmt::format(f, std::forward<Args>(args)...));
+}
 template <class... Args>
 void debug(fmt::format_string<Args...> f, Args&&... args) {
-  write(Level::Debug, fmt::format(f, std::forward<Args>(args)...));
+  formatted(Level::Debug, f, std::forward<Args>(args)...);
 }
 template <class... Args>
 void info(fmt::format_string<Args...> f, Args&&... args) {
-  write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
+  formatted(Level::Info, f, std::forward<Args>(args)...);
 }
 template <class... Args>
 void warning(fmt::format_string<Args...> f, Args&&... args) {
-  write(Level::Warning, fmt::format(f, std::forward<Args>(args)...));
+  formatted(Level::Warning, f, std::forward<Args>(args)...);
 }
 template <class... Args>
 void error(fmt::format_string<Args...> f, Args&&... args) {
-  write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
+  formatted(Level::Error, f, std::forward<Args>(args)...);
 }
 
 // Writes the warning only the first time `key` is seen (until resetOnce()).
