@@ -1,6 +1,7 @@
 #pragma once
-// Messages by name: a scene object forwards a named message with zero or one argument to each of
-// its components whose class lists that name in its handler table.
+// Named operations: one table per class maps names to its member functions, and serves both
+// messages sent by name to a scene object (zero or one argument, to each component whose class
+// lists the name) and timed calls by name (Component::invoke("Name", delay)).
 //
 //   class LevelManager : public engine::Component {
 //     const engine::MessageTableBase* messageTable() const override {
@@ -10,7 +11,11 @@
 //       return &table;
 //     }
 //   };
+//
+// A class that adds operations to those of its base class names the base's table first:
+//   static const engine::MessageTable<Gun> table{Weapon::messageTable(), {{"Reload", &Gun::Reload}}};
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,19 +48,27 @@ struct MessageArg {
 
 class MessageTableBase {
  public:
+  using Handler = std::function<void(Component&, const MessageArg&)>;
   virtual ~MessageTableBase() = default;
-  // Returns whether the name is in the table (and so was handled).
-  virtual bool dispatch(Component& target, std::string_view name, const MessageArg& arg) const = 0;
+  // The handler of `name` (this class's, else its base table's), or nullptr. Tables are static, so
+  // the handler outlives any component that uses it.
+  virtual const Handler* find(std::string_view name) const = 0;
+  // Runs the handler of `name` on `target`; returns whether the name is in the table.
+  bool dispatch(Component& target, std::string_view name, const MessageArg& arg) const {
+    const Handler* h = find(name);
+    if (h) (*h)(target, arg);
+    return h != nullptr;
+  }
 };
 
 template <class T>
 class MessageTable final : public MessageTableBase {
  public:
-  using Handler = std::function<void(T&, const MessageArg&)>;
+  using TypedHandler = std::function<void(T&, const MessageArg&)>;
 
   struct Entry {
     std::string name;
-    Handler handler;
+    TypedHandler handler;
     Entry(std::string n, void (T::*f)())
         : name(std::move(n)), handler([f](T& t, const MessageArg&) { (t.*f)(); }) {}
     Entry(std::string n, void (T::*f)(int))
@@ -66,22 +79,30 @@ class MessageTable final : public MessageTableBase {
         : name(std::move(n)), handler([f](T& t, const MessageArg& a) { (t.*f)(a.asBool()); }) {}
     Entry(std::string n, void (T::*f)(std::string))
         : name(std::move(n)), handler([f](T& t, const MessageArg& a) { (t.*f)(a.asString()); }) {}
-    Entry(std::string n, Handler h) : name(std::move(n)), handler(std::move(h)) {}
+    Entry(std::string n, TypedHandler h) : name(std::move(n)), handler(std::move(h)) {}
   };
 
-  MessageTable(std::initializer_list<Entry> entries) {
-    for (auto& e : entries) handlers_.emplace(e.name, e.handler);
+  MessageTable(std::initializer_list<Entry> entries) : MessageTable(nullptr, entries) {}
+  // `base` (the base class's table, may be null) answers the names this one lacks.
+  MessageTable(const MessageTableBase* base, std::initializer_list<Entry> entries) : base_(base) {
+    for (auto& e : entries)
+      handlers_.emplace(e.name,
+                        [h = e.handler](Component& c, const MessageArg& a) { h(static_cast<T&>(c), a); });
   }
 
-  bool dispatch(Component& target, std::string_view name, const MessageArg& arg) const override {
-    auto it = handlers_.find(std::string(name));
-    if (it == handlers_.end()) return false;
-    it->second(static_cast<T&>(target), arg);
-    return true;
+  const Handler* find(std::string_view name) const override {
+    auto it = handlers_.find(name);
+    if (it != handlers_.end()) return &it->second;
+    return base_ ? base_->find(name) : nullptr;
   }
 
  private:
-  std::unordered_map<std::string, Handler> handlers_;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  const MessageTableBase* base_;
+  std::unordered_map<std::string, Handler, NameHash, std::equal_to<>> handlers_;
 };
 
 }  // namespace engine

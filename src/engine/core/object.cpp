@@ -120,6 +120,25 @@ bool Component::activeAndEnabled() const {
 
 std::string Component::typeName() const { return demangledName(typeid(*this)); }
 
+void Component::invoke(std::string_view name, float delay, TimeMode mode) {
+  invokeRepeating(name, delay, 0, mode);
+}
+
+void Component::invokeRepeating(std::string_view name, float delay, float period, TimeMode mode) {
+  const MessageTableBase* table = messageTable();
+  const MessageTableBase::Handler* op = table ? table->find(name) : nullptr;
+  if (!op) {
+    const std::string type = typeName();
+    log::warningOnce(fmt::format("invoke:{}.{}", type, name),
+                     fmt::format("'{}' ({}) has no operation '{}' to invoke", object_ ? object_->name() : "?",
+                                 type, name));
+    return;
+  }
+  // The timer runs only while this component lives (the queue checks its owner).
+  invokeRepeating(
+      std::string(name), [this, op] { (*op)(*this, MessageArg()); }, delay, period, mode);
+}
+
 void Component::invoke(std::string name, std::function<void()> fn, float delay, TimeMode mode) {
   invokeRepeating(std::move(name), std::move(fn), delay, 0, mode);
 }

@@ -191,13 +191,19 @@ class Component : public std::enable_shared_from_this<Component> {
   // inspector's listing. The default lists none.
   virtual void fields(Fields&) {}
 
-  // The class's message table (see message.h); nullptr when it handles none.
+  // The class's table of named operations, for messages and timed calls by name (see message.h);
+  // nullptr when it has none.
   virtual const MessageTableBase* messageTable() const { return nullptr; }
 
-  // Timers: run `fn` after `delay` seconds, once or every `period` seconds. They keep running
-  // while the component is disabled or its object inactive, and stop when it is destroyed.
-  // `name` lets a caller cancel or test them by the operation's name. A negative or NaN delay is
-  // none; a period that is not positive (or NaN) runs once; a timer runs at most once per frame.
+  // Timers: run an operation after `delay` seconds, once or every `period` seconds. They keep
+  // running while the component is disabled or its object inactive, and stop when it is destroyed.
+  // A negative or NaN delay is none; a period that is not positive (or NaN) runs once; a timer runs
+  // at most once per frame.
+  // By name: the operation `name` of messageTable(). A name the table lacks is a warning (once per
+  // class and name) and schedules nothing.
+  void invoke(std::string_view name, float delay, TimeMode mode = TimeMode::Game);
+  void invokeRepeating(std::string_view name, float delay, float period, TimeMode mode = TimeMode::Game);
+  // A closure, under a name that lets a caller cancel or test it.
   void invoke(std::string name, std::function<void()> fn, float delay, TimeMode mode = TimeMode::Game);
   void invokeRepeating(std::string name, std::function<void()> fn, float delay, float period,
                        TimeMode mode = TimeMode::Game);

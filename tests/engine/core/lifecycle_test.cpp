@@ -369,6 +369,66 @@ TEST_F(LifecycleTest, MessagesByNameWithZeroOrOneArgument) {
   EXPECT_EQ(c.pings, 1);
 }
 
+// One table of named operations serves messages and timed calls; a derived class's table adds to
+// its base's.
+class Rifle : public Component {
+ public:
+  void Fire() { ++shots; }
+  void Load(int n) { rounds += n; }
+  const engine::MessageTableBase* messageTable() const override {
+    static const engine::MessageTable<Rifle> table{{"Fire", &Rifle::Fire}, {"Load", &Rifle::Load}};
+    return &table;
+  }
+  int shots = 0, rounds = 0;
+};
+class ScopedRifle : public Rifle {
+ public:
+  void Zoom() { ++zooms; }
+  const engine::MessageTableBase* messageTable() const override {
+    static const engine::MessageTable<ScopedRifle> table{Rifle::messageTable(),
+                                                         {{"Zoom", &ScopedRifle::Zoom}}};
+    return &table;
+  }
+  int zooms = 0;
+};
+
+TEST_F(LifecycleTest, NamedOperationsServeMessagesAndTimedCalls) {
+  SceneObject& o = eng().createObject("o");
+  ScopedRifle& r = o.addComponent<ScopedRifle>();
+  r.invoke("Fire", 0.25f);
+  r.invokeRepeating("Zoom", 0.1f, 0.1f);
+  EXPECT_TRUE(r.isInvoking("Fire"));
+  EXPECT_TRUE(r.isInvoking("Zoom"));
+  stepSeconds(0.2f);
+  EXPECT_EQ(r.shots, 0);
+  EXPECT_EQ(r.zooms, 2);
+  stepSeconds(0.1f);
+  EXPECT_EQ(r.shots, 1);
+  EXPECT_FALSE(r.isInvoking("Fire"));
+  r.cancelInvoke("Zoom");
+  r.invoke("Load", 0);  // no argument: the zero of its type
+  EXPECT_TRUE(o.sendMessage("Load", 5));
+  EXPECT_TRUE(o.sendMessage("Zoom"));
+  step(2);
+  EXPECT_EQ(r.zooms, 4);
+  EXPECT_EQ(r.rounds, 5);
+
+  // An unknown name: one warning however often it is asked for, and nothing scheduled.
+  r.invoke("Reload", 0);
+  r.invokeRepeating("Reload", 0, 1);
+  EXPECT_FALSE(r.isInvoking());
+  EXPECT_EQ(logs().count(engine::log::Level::Warning, "has no operation 'Reload' to invoke"), 1);
+  // A class without a table has no operations either.
+  o.addComponent<Recorder>("plain").invoke("Fire", 0);
+  EXPECT_TRUE(logs().contains("'o' ((anonymous namespace)::Recorder) has no operation 'Fire' to invoke"));
+
+  // The timer ends with its component.
+  r.invokeRepeating("Fire", 0, 0.01f);
+  eng().destroy(r);
+  step(3);
+  EXPECT_EQ(eng().timers().size(), 0u);
+}
+
 TEST_F(LifecycleTest, FindByNameTagAndType) {
   SceneObject& a = eng().createObject("a");
   a.setTag("Animal");
