@@ -1,7 +1,5 @@
 #include "engine/core/fields.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,14 +9,12 @@
 #include "engine/core/asset.h"
 #include "engine/core/field_json.h"
 #include "engine/core/log.h"
+#include "engine/core/type_name.h"
 
 namespace engine {
 
 std::string className(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                             std::free);
-  const std::string full = status == 0 && out ? std::string(out.get()) : std::string(type.name());
+  const std::string full = demangledName(type);
   // The last "::" outside template arguments ends the qualifiers.
   std::size_t start = 0;
   int angle = 0;
