@@ -102,14 +102,16 @@ TEST_F(SingletonTest, TwoInstancesKeepTheFirst) {
 
   // One on an inactive object is left alone until the object becomes active.
   auto& fourth = eng().createObject("Fourth");
+  engine::Ref<engine::SceneObject> fourthRef(&fourth);
   fourth.setActive(false);
   fourth.addComponent<Probe>();
   EXPECT_EQ(Probe::Instance(), &a);
   step();
-  EXPECT_FALSE(fourth.destroyed());
+  ASSERT_TRUE(fourthRef);
   fourth.setActive(true);
   EXPECT_EQ(Probe::Instance(), &a);
-  EXPECT_TRUE(fourth.destroyed());
+  step();
+  EXPECT_FALSE(fourthRef);
 }
 
 TEST_F(SingletonTest, AfterQuittingNoInstanceIsReturned) {
