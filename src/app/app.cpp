@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "app/dump_data.h"
+#include "app/dump_scene.h"
 #include "app/folder_lock.h"
 #include "app/window_run.h"
-#include "app/dump_scene.h"
 #include "content/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -37,10 +37,14 @@ std::map<std::string, std::string> shippedAssets() {
 // under another name) shows: truth values flip, numbers grow by one (kept to float precision),
 // texts grow a letter. Empty references (null) and empty arrays stay as they are.
 void mutate(Json& v) {
-  if (v.is_boolean()) v = !v.get<bool>();
-  else if (v.is_number_integer()) v = v.get<long long>() + 1;
-  else if (v.is_number_float()) v = static_cast<double>(static_cast<float>(v.get<double>() + 1));
-  else if (v.is_string()) v = v.get<std::string>() + "x";
+  if (v.is_boolean())
+    v = !v.get<bool>();
+  else if (v.is_number_integer())
+    v = v.get<long long>() + 1;
+  else if (v.is_number_float())
+    v = static_cast<double>(static_cast<float>(v.get<double>() + 1));
+  else if (v.is_string())
+    v = v.get<std::string>() + "x";
   else if (v.is_structured())
     for (auto& member : v) mutate(member);
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/asset.h"
+#include "engine/core/engine.h"
 #include "engine/core/field_json.h"
 #include "engine/core/log.h"
 #include "engine/core/type_name.h"
@@ -24,6 +25,27 @@ std::string className(const std::type_info& type) {
     if (angle == 0 && full[i] == ':' && full[i + 1] == ':') start = i + 2;
   }
   return full.substr(start);
+}
+
+std::string objectPath(const SceneObject& object) {
+  std::string path = object.name();
+  for (const Transform* t = object.transform().parent(); t; t = t->parent())
+    path = t->object().name() + "/" + path;
+  return path;
+}
+
+SceneObject* findObjectByPath(std::string_view path) {
+  Engine* engine = Engine::current();
+  if (!engine || path.empty()) return nullptr;
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (SceneObject* root : engine->rootObjects()) {
+    if (root->name() != rootName) continue;
+    if (slash == std::string_view::npos) return root;
+    Transform* t = root->transform().find(path.substr(slash + 1));
+    return t && !t->object().destroyed() ? &t->object() : nullptr;
+  }
+  return nullptr;
 }
 
 namespace {
@@ -98,6 +120,9 @@ class JsonWriter final : public Fields {
                   const std::function<void(std::shared_ptr<DataAsset>)>&) override {
     put(n, assetName.empty() ? Json(nullptr) : Json(assetName));
   }
+  void onObjectRef(const char* n, std::string& path, const std::function<void(SceneObject*)>&) override {
+    put(n, path.empty() ? Json(nullptr) : Json(path));
+  }
 
  private:
   // An array element is visited without a name and fills the slot itself.
@@ -165,7 +190,9 @@ class JsonReader final : public Fields {
   void onLong(const char* n, long long& v) override {
     readInteger(n, v, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
   }
-  void onWhole(const char* n, long long& v, long long lo, long long hi) override { readInteger(n, v, lo, hi); }
+  void onWhole(const char* n, long long& v, long long lo, long long hi) override {
+    readInteger(n, v, lo, hi);
+  }
   void onFloat(const char* n, float& v) override {
     if (auto* j = find(n)) {
       if (fitsFloat(*j))
@@ -230,6 +257,15 @@ class JsonReader final : public Fields {
     const std::string target = j->get<std::string>();
     if (target.empty()) return assign(nullptr);
     assign(context_.store->load(target));
+  }
+  void onObjectRef(const char* n, std::string&, const std::function<void(SceneObject*)>& assign) override {
+    auto* j = find(n);
+    if (!j) return;
+    if (j->is_null() || (j->is_string() && j->get<std::string>().empty())) return assign(nullptr);
+    if (!j->is_string()) return wrong(n, "an object path");
+    if (SceneObject* o = findObjectByPath(j->get<std::string>())) return assign(o);
+    log::warning("{}: field '{}' names no object '{}'; kept as it was", where_, n ? n : where_.c_str(),
+                 j->get<std::string>());
   }
 
  private:
@@ -317,7 +353,7 @@ void describeDifferences(const Json& a, const Json& b, const std::string& path, 
   }
   if (a.is_structured() || b.is_structured() || a != b) {
     auto brief = [](const Json& v) {
-      std::string s = v.is_array() ? "array of " + std::to_string(v.size())
+      std::string s = v.is_array()    ? "array of " + std::to_string(v.size())
                       : v.is_object() ? "object of " + std::to_string(v.size())
                                       : v.dump(-1, ' ', false, Json::error_handler_t::replace);
       return s.size() > 80 ? s.substr(0, 77) + "..." : s;

@@ -10,7 +10,8 @@
 //
 // Field types: bool, char (a truth value), int, long long, float, double, std::string, Vec2-4,
 // scoped enums (read as whole numbers in the range of their underlying type), records (anything with
-// a `fields(Fields&)` member), std::vector of any of these, and Ref<T> to a data asset (by name).
+// a `fields(Fields&)` member), std::vector of any of these, Ref<T> to a data asset (by name), and
+// Ref<T> to a scene object or component (by the object's path, see objectPath).
 #include <concepts>
 #include <cstddef>
 #include <functional>
@@ -31,6 +32,14 @@ namespace engine {
 
 class Fields;
 class DataAsset;
+class SceneObject;
+class Component;
+
+// An object's path from its root: the names down from the root object, joined by '/' ("Rifle/Scope").
+std::string objectPath(const SceneObject& object);
+// The object at a path among the running engine's objects (inactive ones included; the first root
+// of that name); nullptr when there is none or no engine runs.
+SceneObject* findObjectByPath(std::string_view path);
 
 template <class R>
 concept Record = requires(R& r, Fields& f) {
@@ -92,6 +101,12 @@ class Fields {
   requires std::derived_from<T, DataAsset>
   void operator()(const char* name, Ref<T>& r);
 
+  // A reference to a scene object, or to a component of class T on one (the first of that class),
+  // stored as the object's path.
+  template <class T>
+  requires(std::derived_from<T, SceneObject> || std::derived_from<T, Component>) void operator()(
+      const char* name, Ref<T>& r);
+
  protected:
   virtual void onBool(const char* name, bool& v) = 0;
   virtual void onInt(const char* name, int& v) = 0;
@@ -108,7 +123,28 @@ class Fields {
   // `assetName` holds the current target's name (empty for none); a reader calls `assign`.
   virtual void onAssetRef(const char* name, std::string& assetName,
                           const std::function<void(std::shared_ptr<DataAsset>)>& assign) = 0;
+  // `path` holds the current target's object path (empty for none); a reader calls `assign`.
+  virtual void onObjectRef(const char* name, std::string& path,
+                           const std::function<void(SceneObject*)>& assign) = 0;
 };
+
+template <class T>
+requires(std::derived_from<T, SceneObject> ||
+         std::derived_from<T, Component>) void Fields::operator()(const char* name, Ref<T>& r) {
+  std::string path;
+  if (T* target = r.get()) {
+    if constexpr (std::derived_from<T, SceneObject>)
+      path = objectPath(*target);
+    else
+      path = objectPath(target->object());
+  }
+  onObjectRef(name, path, [&r](auto* o) {  // generic: SceneObject is complete only where T is used
+    if constexpr (std::derived_from<T, SceneObject>)
+      r = Ref<T>(o ? dynamic_cast<T*>(o) : nullptr);
+    else
+      r = Ref<T>(o ? o->template getComponent<T>() : nullptr);
+  });
+}
 
 // The name a class is registered and shown under: its own name without namespaces or enclosing
 // classes ("VelmorScripts::SO_Int" is "SO_Int"), taken from the type so it is never typed twice.

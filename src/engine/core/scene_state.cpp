@@ -17,7 +17,9 @@ Json floats(const float* v, int count) {
 
 Json objectStateAt(SceneObject& object, int depth) {
   const Transform& t = object.transform();
-  Json o = {{"name", object.name()}, {"tag", object.tag()}, {"layer", object.layer()},
+  Json o = {{"name", object.name()},
+            {"tag", object.tag()},
+            {"layer", object.layer()},
             {"active", object.activeSelf()}};
   if (depth >= kMaxObjectDepth) {
     o["childrenLeftOut"] = t.childCount();
@@ -98,7 +100,8 @@ bool applyOverridesAt(SceneObject& object, const Json& overrides, const std::str
     return false;
   }
   if (depth >= kMaxObjectDepth) {
-    log::error("{}: overrides nest more than {} objects deep; the rest is not applied", where, kMaxObjectDepth);
+    log::error("{}: overrides nest more than {} objects deep; the rest is not applied", where,
+               kMaxObjectDepth);
     return false;
   }
   bool ok = true;
@@ -120,7 +123,8 @@ void flatten(const Json& v, const std::string& path, int depth, std::vector<Fiel
     for (const auto& [key, member] : v.items())
       flatten(member, path.empty() ? key : path + "." + key, depth + 1, out);
   } else if (v.is_array() && !empty && depth < Fields::kMaxJsonDepth) {
-    for (std::size_t i = 0; i < v.size(); ++i) flatten(v[i], path + "[" + std::to_string(i) + "]", depth + 1, out);
+    for (std::size_t i = 0; i < v.size(); ++i)
+      flatten(v[i], path + "[" + std::to_string(i) + "]", depth + 1, out);
   } else {
     out.push_back({path, v.dump(-1, ' ', false, Json::error_handler_t::replace)});
   }
@@ -145,8 +149,8 @@ Json sceneState(Engine& engine) {
 }
 
 bool applyFields(Component& component, const Json& values, const std::string& where) {
-  return readFields(values, [&component](Fields& f) { component.fields(f); }, where,
-                    &component.engine().assets());
+  return readFields(
+      values, [&component](Fields& f) { component.fields(f); }, where, &component.engine().assets());
 }
 
 bool applyOverrides(SceneObject& root, const Json& overrides, const std::string& where) {

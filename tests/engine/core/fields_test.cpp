@@ -67,6 +67,17 @@ class Sight : public engine::Component {
   void onCreate() override { zoomAtCreate = Zoom; }
 };
 
+// References to objects and components, kept by the object's path.
+class Spotter : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> Target;
+  engine::Ref<Sight> Scope;
+  void fields(engine::Fields& f) override {
+    ENGINE_FIELD(f, Target);
+    ENGINE_FIELD(f, Scope);
+  }
+};
+
 struct Outer {
   struct Inner {};
 };
@@ -138,8 +149,10 @@ TEST_F(FieldsTest, HostileValuesAreOneLineAndKeepTheField) {
       {"past every whole number", R"({"Value": 18446744073709551616})", Level::Warning,
        "field 'Value' is not a whole number"},
       {"past the JSON number range", R"({"Value": 1e400})", Level::Error, "is not one object"},
-      {"narrow enum overflow", R"({"Kind": 300})", Level::Warning, "field 'Kind' is not a whole number in range"},
-      {"negative narrow enum", R"({"Kind": -1})", Level::Warning, "field 'Kind' is not a whole number in range"},
+      {"narrow enum overflow", R"({"Kind": 300})", Level::Warning,
+       "field 'Kind' is not a whole number in range"},
+      {"negative narrow enum", R"({"Kind": -1})", Level::Warning,
+       "field 'Kind' is not a whole number in range"},
       {"decimal into enum", R"({"Kind": 1.5})", Level::Warning, "field 'Kind' is not a whole number"},
       {"record given an array", R"({"Limits": [[[1]]]})", Level::Warning, "field 'Limits' is not an object"},
       {"array given a record", R"({"Steps": {"Min": 1}})", Level::Warning, "field 'Steps' is not an array"},
@@ -225,8 +238,12 @@ TEST_F(FieldsTest, HostileOverridesAreOneLine) {
   deep += "{}";
   for (int i = 0; i < 5000; ++i) deep += "}}";
   const std::vector<std::string> cases = {
-      "[1, 2]", "{broken", R"({"components": {"Sight": {"Zoom": 1e39}}})",
-      R"({"components": {"Sight": {"Reticle": 7}}})", R"({"components": [1]})", R"({"children": {"Lens": 5}})",
+      "[1, 2]",
+      "{broken",
+      R"({"components": {"Sight": {"Zoom": 1e39}}})",
+      R"({"components": {"Sight": {"Reticle": 7}}})",
+      R"({"components": [1]})",
+      R"({"children": {"Lens": 5}})",
   };
   for (const auto& text : cases) {
     SCOPED_TRACE(text);
@@ -272,7 +289,36 @@ TEST_F(FieldsTest, StatesShowFieldsCompareAndListForTheInspector) {
 
   std::vector<std::string> listed;
   for (const auto& f : engine::listFields(*sight)) listed.push_back(f.path + "=" + f.value);
-  EXPECT_THAT(listed, testing::ElementsAre("Zoom=4.0", "Reticle=\"dot\"", "Limits.Min=0.0", "Limits.Max=2.5"));
+  EXPECT_THAT(listed,
+              testing::ElementsAre("Zoom=4.0", "Reticle=\"dot\"", "Limits.Min=0.0", "Limits.Max=2.5"));
+}
+
+TEST_F(FieldsTest, ObjectAndComponentReferencesAreKeptByPath) {
+  engine::SceneObject* scope = eng().instantiate("Scope");
+  ASSERT_NE(scope, nullptr);
+  auto& spotter = eng().createObject("Spotter").addComponent<Spotter>();
+  EXPECT_EQ(engine::componentState(spotter)["fields"].dump(), R"({"Target":null,"Scope":null})");
+
+  ASSERT_TRUE(
+      engine::applyFields(spotter, Json::parse(R"({"Target": "Scope/Lens", "Scope": "Scope/Lens"})"), "s"));
+  EXPECT_EQ(spotter.Target.get(), &scope->transform().child(0)->object());
+  EXPECT_EQ(spotter.Scope.get(), scope->transform().child(0)->object().getComponent<Sight>());
+  EXPECT_EQ(engine::componentState(spotter)["fields"].dump(),
+            R"({"Target":"Scope/Lens","Scope":"Scope/Lens"})");
+
+  // A path that names nothing keeps the reference (one warning); null empties it; a number is refused.
+  logs().clear();
+  engine::applyFields(spotter, Json::parse(R"({"Target": "Scope/Lnes", "Scope": null})"), "s");
+  EXPECT_TRUE(logs().contains("s: field 'Target' names no object 'Scope/Lnes'; kept as it was"));
+  EXPECT_TRUE(spotter.Target);
+  EXPECT_FALSE(spotter.Scope);
+  engine::applyFields(spotter, Json::parse(R"({"Target": 5})"), "s");
+  EXPECT_TRUE(logs().contains("s: field 'Target' is not an object path"));
+  EXPECT_EQ(warnings(), 2);
+
+  // A reference to a destroyed object reads empty and is written as null.
+  eng().destroy(*scope);
+  EXPECT_EQ(engine::componentState(spotter)["fields"]["Target"], nullptr);
 }
 
 }  // namespace
