@@ -37,9 +37,10 @@ PartMesh& PartMesh::ellipsoid(const engine::Vec3& center, const engine::Vec3& ra
   const float cell = std::max(0.25f * std::min({radii.x, radii.y, radii.z}), 0.01f);
   coat.paint([&](const engine::Vec3& p, const engine::Vec4& c) {
     const engine::Vec3 q = glm::floor(p / cell);
-    const auto key =
-        static_cast<std::uint32_t>(static_cast<int>(q.x) * 73856093 ^ static_cast<int>(q.y) * 19349663 ^
-                                   static_cast<int>(q.z) * 83492791);
+    // Unsigned arithmetic: the products wrap by definition.
+    const auto cellIndex = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v)); };
+    const std::uint32_t key =
+        cellIndex(q.x) * 73856093u ^ cellIndex(q.y) * 19349663u ^ cellIndex(q.z) * 83492791u;
     return hash01(key) < spotShare ? spotColor : c;
   });
   mesh_.merge(coat, placed(center, rotation));
