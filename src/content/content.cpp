@@ -1,7 +1,11 @@
 #include "content/content.h"
 
 #include "content/animals/animals.h"
+#include "content/gallery.h"
 #include "content/menu_sounds.h"
+#include "content/people/people.h"
+#include "content/rifles/rifles.h"
+#include "content/vehicles/jeep.h"
 #include "content/weapon_skins.h"
 
 #include "data/MainManager.h"
@@ -35,6 +39,10 @@ void registerContent(engine::Engine& engine) {
   engine.registerScene(kStartupScene, 0, buildStartupScene);
   paintWeaponSkins(engine);
   registerAnimals(engine);
+  registerRifles(engine);
+  registerPeople(engine);
+  registerJeep(engine);
+  registerGallery(engine);
 }
 
 }  // namespace content

@@ -1,0 +1,116 @@
+#include "content/people/people.h"
+
+#include <memory>
+#include <string>
+
+#include "content/animals/hit_region.h"
+#include "content/animals/part_mesh.h"
+#include "content/people/humanoid.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/character_controller.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shader.h"
+
+namespace content {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+SceneObject& point(engine::Engine& engine, SceneObject& parent, const char* name, const Vec3& at) {
+  SceneObject& o = engine.createObject(name, &parent.transform());
+  o.transform().setLocalPosition(at);
+  return o;
+}
+
+void standingController(SceneObject& root, float height) {
+  auto& c = root.addComponent<engine::CharacterController>();
+  c.setRadius(0.3f);
+  c.setHeight(height);
+  c.setCenter(Vec3(0, 0.5f * height, 0));
+}
+
+void buildPlayer(engine::Engine& engine, SceneObject& root) {
+  root.setTag("Player");
+  point(engine, root, "LookPoint", Vec3(0, 1.6f, 0));
+  standingController(root, 1.8f);
+  SceneObject& eye = point(engine, root, "MainCamera", Vec3(0, 1.65f, 0));
+  eye.setTag("MainCamera");
+  auto& camera = eye.addComponent<engine::Camera>();
+  camera.setFieldOfView(60);
+  camera.setNearClip(0.05f);
+  camera.setFarClip(2000);
+  // Organs are drawn only by the X-ray view's own camera.
+  camera.setCullingMask(~(1u << kOrganLayer));
+  eye.addComponent<engine::AudioListener>();
+  SceneObject& holder = point(engine, eye, "GunHolder", Vec3(0.12f, -0.14f, 0.3f));
+  for (int i = 1; i <= 9; ++i) {
+    SceneObject* rifle = engine.instantiate("Sniper" + std::to_string(i), Vec3(0), engine::Quat(1, 0, 0, 0),
+                                            &holder.transform());
+    if (rifle) {
+      rifle->transform().setLocalPosition(Vec3(0));
+      rifle->setActive(i == 1);
+    }
+  }
+}
+
+// An enemy's rifle in the right hand, pointing along the body's forward axis when aiming.
+void arm(engine::Engine& engine, SceneObject& root) {
+  engine::Transform* hand = root.transform().find("Hips/Spine/ArmR/ForearmR/HandR");
+  if (!hand) return;
+  SceneObject* rifle = engine.instantiate("PlayerRifle_R1", Vec3(0), engine::Quat(1, 0, 0, 0), hand);
+  if (!rifle) return;
+  rifle->setName("Rifle");
+  rifle->transform().setLocalPosition(Vec3(0, 0, 0.05f));
+  // The aiming pose turns the hand to face forward: the bore lies along the hand's -y.
+  rifle->transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(1, 0, 0)));
+  engine::Transform* muzzle = rifle->transform().find("Model/MuzzlePoint");
+  SceneObject& muzzlePoint = point(engine, muzzle ? muzzle->object() : *rifle, "muzzlePoint", Vec3(0));
+  PartMesh flash;
+  flash.ellipsoid(Vec3(0, 0, 0.08f), Vec3(0.05f, 0.05f, 0.1f), engine::Vec4(1, 0.85f, 0.3f, 1), 6, 3);
+  SceneObject& flashObject = point(engine, muzzlePoint, "muzzleFlash", Vec3(0));
+  flashObject.addComponent<engine::MeshRenderer>(
+      flash.build("MuzzleFlash"), std::make_shared<engine::Material>(
+                                      "MuzzleFlash", engine::findShader(engine::shader_names::kUnlitColor)));
+  flashObject.setActive(false);
+}
+
+}  // namespace
+
+void registerPeople(engine::Engine& engine) {
+  engine.registerTemplate("Player", buildPlayer);
+  auto hunter = std::make_shared<PersonModel>(PersonLook{"Hunter"});
+  PersonLook driverLook{"Driver"};
+  driverLook.shirt = {0.6f, 0.55f, 0.4f, 1}, driverLook.hatOn = false;
+  auto driver = std::make_shared<PersonModel>(driverLook);
+  PersonLook walkerLook{"Walker"};
+  walkerLook.shirt = {0.55f, 0.2f, 0.15f, 1}, walkerLook.hat = {0.2f, 0.2f, 0.2f, 1};
+  auto walker = std::make_shared<PersonModel>(walkerLook);
+  PersonLook enemyLook{"Enemy"};
+  enemyLook.shirt = {0.22f, 0.22f, 0.24f, 1}, enemyLook.trousers = {0.18f, 0.18f, 0.2f, 1};
+  enemyLook.hat = {0.1f, 0.1f, 0.1f, 1};
+  auto enemy = std::make_shared<PersonModel>(enemyLook);
+
+  engine.registerTemplate("Hunter", [hunter](engine::Engine& e, SceneObject& root) {
+    root.setTag("person");
+    hunter->build(e, root);
+    standingController(root, 1.8f);
+  });
+  engine.registerTemplate("Driver", [driver](engine::Engine& e, SceneObject& root) {
+    root.setTag("person");
+    driver->build(e, root, "Sit");
+  });
+  engine.registerTemplate("Walker", [walker](engine::Engine& e, SceneObject& root) {
+    root.setTag("person");
+    walker->build(e, root, "Walk");
+    standingController(root, 1.8f);
+  });
+  engine.registerTemplate("Enemy", [enemy](engine::Engine& e, SceneObject& root) {
+    enemy->build(e, root);
+    standingController(root, 1.8f);
+    arm(e, root);
+  });
+}
+
+}  // namespace content

@@ -1,0 +1,25 @@
+#pragma once
+// The rifle models: the first-person rifles "Sniper1" to "Sniper9", and for each catalogue rifle
+// R1 to R6 its store preview ("StoreRifle_R1" ...) and hunt rifle ("PlayerRifle_R1" ...), plus the
+// ejected case ("Shell", a small rigid body).
+//
+// Each rifle root holds a clip player with "Idle", "Shoot", "Reload" and "Bolt" and, under "Model",
+// the parts "Stock", "Barrel", "Scope", "Bolt" and "Magazine", and the points "MuzzlePoint" (its
+// forward axis is the bore) and "ShellSpawn" (its right axis is the ejection direction). The
+// stock wears the catalogue rifle's shared material, so a chosen skin shows on every model of it;
+// Sniper n wears rifle n's (wrapping round the catalogue).
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace content {
+
+inline constexpr const char* kRifleClipNames[] = {"Idle", "Shoot", "Reload", "Bolt"};
+inline constexpr float kBoltEjectTime = 0.35f;  // normalised time of "Bolt" with the bolt fully back
+
+// Every rifle template name: Sniper1..9, then StoreRifle_R1..6, then PlayerRifle_R1..6.
+std::vector<std::string> rifleTemplates();
+
+void registerRifles(engine::Engine& engine);
+
+}  // namespace content
