@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/openal_backend.h"
+#include "engine/core/log.h"
+
 namespace engine {
 
 Audio::Audio(Engine& engine) : engine_(engine), backend_(std::make_unique<NullAudioBackend>()) {}
@@ -19,6 +22,18 @@ void Audio::setPaused(bool paused) {
 
 void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
   if (backend) backend_ = std::move(backend);
+}
+
+bool Audio::openDevice() {
+  std::string whyNot;
+  auto device = openOpenAlBackend(whyNot);
+  if (!device) {
+    log::warning("no sound: {}; the game plays on without sound", whyNot);
+    return false;
+  }
+  setBackend(std::move(device));
+  backend_->setPaused(paused_);
+  return true;
 }
 
 float Audio::sourceGain(const AudioSource& source) const {

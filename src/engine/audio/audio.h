@@ -42,6 +42,9 @@ class Audio : public Service {
   AudioBackend& backend() { return *backend_; }
   // Replaces the device backend; call it before anything plays.
   void setBackend(std::unique_ptr<AudioBackend> backend);
+  // Opens the sound device (OpenAL). Without one (no sound card, a refused device) the null
+  // backend stays, one warning says so, and the game plays on silently. True when a device opened.
+  bool openDevice();
 
   void endFrame() override;
 

@@ -13,7 +13,9 @@ VoiceParams voiceParams(const AudioSource& s, const Audio& audio, float volumeSc
   VoiceParams p;
   p.position = s.transform().position();
   p.gain = audio.sourceGain(s) * volumeScale;
-  p.pitch = s.pitch();
+  // The play position follows game time, so the device plays slower in slow motion and holds
+  // still at time scale 0, as the position the service keeps does.
+  p.pitch = s.pitch() * s.engine().time().scale();
   p.spatialBlend = s.spatialBlend();
   p.loop = false;
   return p;

@@ -57,6 +57,8 @@ void InputState::merge(const InputState& other) {
   buttons.insert(other.buttons.begin(), other.buttons.end());
   for (const auto& [name, value] : other.axes)
     if (!std::isnan(value)) axes[name] += value;  // a NaN from one source would poison the sum
+  back = back || other.back;
+  text += other.text;
 }
 
 struct Input::Impl {

@@ -87,8 +87,11 @@ class Input : public Service {
   bool getKeyUp(Key key) const;
   bool anyKey() const;
   bool anyKeyDown() const;
-  // The back key (Escape, which is also the phone's back button) went down this frame.
-  bool backPressed() const { return getKeyDown(Key::Escape); }
+  // The back key went down this frame: Escape, or another back key a source reports (the phone's
+  // back button, a gamepad's Start or B).
+  bool backPressed() const { return getKeyDown(Key::Escape) || (current_.back && !previous_.back); }
+  // Text typed this frame (UTF-8), for fields that take typing; empty when nothing was typed.
+  const std::string& inputString() const { return current_.text; }
 
   // --- named buttons and axes ---
   bool getButton(std::string_view name) const;

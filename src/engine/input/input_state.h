@@ -50,12 +50,14 @@ struct InputState {
   std::vector<FingerContact> fingers;
   std::set<std::string, std::less<>> buttons;      // named buttons held directly
   std::map<std::string, float, std::less<>> axes;  // named axis values set directly
+  bool back = false;                               // a back key other than Escape is held
+  std::string text;                                // text typed this frame (UTF-8)
 
   bool key(Key k) const { return k > Key::None && k < Key::Count && keys.test(static_cast<int>(k)); }
   void setKey(Key k, bool down) {
     if (k > Key::None && k < Key::Count) keys.set(static_cast<int>(k), down);
   }
-  // Adds `other` into this state: held things are or-ed, motions and axes summed, fingers
+  // Adds `other` into this state: held things are or-ed, motions and axes summed, text appended, fingers
   // appended (a later finger with the same id replaces an earlier one), the pointer taken from
   // `other` when it has one.
   void merge(const InputState& other);

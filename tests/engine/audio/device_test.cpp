@@ -1,0 +1,134 @@
+// The audio service on a real OpenAL Soft device: its file output records what a game run played
+// (placement in the stereo field, the mixer's decibels applied), and a device that cannot open
+// leaves the null device with one warning while the game plays on.
+//
+// OpenAL Soft reads its configuration once per process, so each case here needs a process of
+// its own (ctest runs every case alone); a case that finds another configuration already read
+// skips itself.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/audio.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using engine::Audio;
+using engine::AudioClip;
+using engine::AudioMixer;
+using engine::AudioSource;
+
+std::string& configuredFor() {
+  static std::string path;
+  return path;
+}
+
+class DeviceTest : public testsupport::EngineTest {
+ protected:
+  Audio& audio() { return eng().service<Audio>(); }
+
+  // Points OpenAL Soft's file output at `wavPath` (a path in a missing folder makes it fail).
+  bool configureWaveOutput(const std::filesystem::path& wavPath) {
+    if (!configuredFor().empty()) return configuredFor() == wavPath.string();
+    const auto conf = dataDir() / "alsoft.conf";
+    std::ofstream(conf) << "[wave]\nfile=" << wavPath.string() << "\n";
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    configuredFor() = wavPath.string();
+    return true;
+  }
+
+  // Frames of 1/60 s, each taking that long in real time, since the device plays in real time.
+  void playFor(float seconds) {
+    for (int i = 0; i < std::lround(seconds * 60); ++i) {
+      step();
+      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+  }
+
+  static std::shared_ptr<AudioClip> tone(float seconds) {
+    const int rate = 22050;
+    std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      samples[i] = 0.5f * std::sin(2 * 3.14159265f * 440 * static_cast<float>(i) / rate);
+    return AudioClip::fromPcm("tone", rate, 1, std::move(samples));
+  }
+};
+
+struct Loudness {
+  double left = 0, right = 0;
+};
+
+// Mean square of each channel over [from, to) seconds of a stereo recording.
+Loudness loudness(const AudioClip& wav, float from, float to) {
+  Loudness l;
+  const auto first = static_cast<std::size_t>(from * static_cast<float>(wav.sampleRate()));
+  const auto last = std::min(wav.frames(), static_cast<std::size_t>(to * static_cast<float>(wav.sampleRate())));
+  for (std::size_t f = first; f < last; ++f) {
+    l.left += wav.samples()[2 * f] * wav.samples()[2 * f];
+    l.right += wav.samples()[2 * f + 1] * wav.samples()[2 * f + 1];
+  }
+  const double n = last > first ? static_cast<double>(last - first) : 1;
+  return {l.left / n, l.right / n};
+}
+
+TEST_F(DeviceTest, FileOutputRecordsAPlacedSoundUntilTheMixerSilencesIt) {
+  const auto wavPath = dataDir() / "out.wav";
+  if (!configureWaveOutput(wavPath)) GTEST_SKIP() << "OpenAL was configured by another case";
+  ASSERT_TRUE(audio().openDevice());
+  EXPECT_EQ(audio().backend().name(), "openal");
+  EXPECT_EQ(logs().count(engine::log::Level::Warning), 0);
+
+  auto mixer = eng().assets().add("Mixer", std::make_shared<AudioMixer>(), "AudioMixer");
+  eng().createObject("Ear").addComponent<engine::AudioListener>();  // at the origin facing +z
+  auto& gun = eng().createObject("Gun").addComponent<AudioSource>();
+  gun.transform().setPosition(engine::Vec3(3, 0, 0));  // to the listener's right
+  gun.setSpatialBlend(1);
+  gun.setLoop(true);
+  gun.setOutput(mixer, "Sfx");
+  gun.setClip(tone(0.25f));
+  gun.play();
+  playFor(0.6f);
+  mixer->setFloat("SfxVolume", AudioMixer::kMinDb);
+  playFor(0.6f);
+  gun.stop();
+  audio().setBackend(std::make_unique<engine::NullAudioBackend>());  // closes the file
+
+  auto wav = AudioClip::readWav(wavPath);
+  ASSERT_NE(wav, nullptr);
+  ASSERT_EQ(wav->channels(), 2);
+  ASSERT_GT(wav->length(), 1.0f);
+  // Device latency shifts the recording by a few tens of milliseconds; margins keep clear of it.
+  const Loudness playing = loudness(*wav, 0.15f, 0.5f);
+  const Loudness muted = loudness(*wav, 0.85f, 1.1f);
+  EXPECT_GT(playing.right, 1e-3);
+  EXPECT_GT(playing.right, 2 * playing.left);
+  EXPECT_LT(muted.left + muted.right, 1e-8);
+}
+
+TEST_F(DeviceTest, NoDeviceFallsBackToTheNullDeviceWithOneWarning) {
+  if (!configureWaveOutput(dataDir() / "no such folder" / "out.wav"))
+    GTEST_SKIP() << "OpenAL was configured by another case";
+  EXPECT_FALSE(audio().openDevice());
+  EXPECT_EQ(audio().backend().name(), "null");
+  EXPECT_EQ(logs().count(engine::log::Level::Warning, "without sound"), 1);
+
+  // The game plays on: sources keep their state and end as before.
+  auto& gun = eng().createObject("Gun").addComponent<AudioSource>();
+  gun.setClip(tone(0.1f));
+  gun.play();
+  gun.playOneShot(tone(0.05f));
+  step();
+  EXPECT_TRUE(gun.isPlaying());
+  step(10);
+  EXPECT_FALSE(gun.isPlaying());
+  EXPECT_EQ(logs().count(engine::log::Level::Warning), 1);
+  EXPECT_EQ(logs().count(engine::log::Level::Error), 0);
+}
+
+}  // namespace
