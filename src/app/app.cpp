@@ -12,6 +12,7 @@
 #include "app/dump_data.h"
 #include "app/dump_scene.h"
 #include "app/folder_lock.h"
+#include "app/window_devices.h"
 #include "app/window_run.h"
 #include "content/content.h"
 #include "engine/core/engine.h"
@@ -100,6 +101,7 @@ int run(const Options& o, std::ostream& out) {
   if (const int code = lockDataFolder(engine.dataFolder(), lock); code >= 0) return code;
   engine::Window* window = nullptr;
   if (!o.headless && !o.dumpScene && !(window = openGameWindow(engine, o, std::cerr))) return 1;
+  if (window) startWindowDevices(engine, *window);
   content::registerContent(engine);
 
   engine.loadScene(0);

@@ -46,7 +46,8 @@ std::vector<std::int16_t> toPcm16(const AudioClip& clip, ALenum& format) {
   out.reserve(clip.frames());
   for (std::size_t f = 0; f < clip.frames(); ++f) {
     float sum = 0;
-    for (int c = 0; c < channels; ++c) sum += in[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+    for (int c = 0; c < channels; ++c)
+      sum += in[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
     out.push_back(pcm16(sum / static_cast<float>(channels)));
   }
   return out;
@@ -55,7 +56,9 @@ std::vector<std::int16_t> toPcm16(const AudioClip& clip, ALenum& format) {
 class OpenAlBackend : public AudioBackend {
  public:
   OpenAlBackend(ALCdevice* device, ALCcontext* context)
-      : device_(device), context_(context), canTellDisconnect_(alcIsExtensionPresent(device, "ALC_EXT_disconnect")) {}
+      : device_(device),
+        context_(context),
+        canTellDisconnect_(alcIsExtensionPresent(device, "ALC_EXT_disconnect")) {}
   ~OpenAlBackend() override;
 
   std::string_view name() const override { return "openal"; }
@@ -152,10 +155,13 @@ ALuint OpenAlBackend::bufferFor(const AudioClip& clip, bool& owned) {
   ALuint id = 0;
   alGetError();
   alGenBuffers(1, &id);
-  alBufferData(id, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.sampleRate());
+  alBufferData(id, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+               clip.sampleRate());
   if (alGetError() != AL_NO_ERROR) {
     if (id) alDeleteBuffers(1, &id);
-    log::warningOnce("openal.buffer", fmt::format("sound '{}' cannot be loaded on the sound device; it plays silently", clip.name()));
+    log::warningOnce(
+        "openal.buffer",
+        fmt::format("sound '{}' cannot be loaded on the sound device; it plays silently", clip.name()));
     return 0;
   }
   owned = owner.expired();
@@ -179,7 +185,8 @@ void OpenAlBackend::detach(Voice& v) {
   v.ownsBuffer = false;
 }
 
-void OpenAlBackend::startVoice(int voice, const AudioClip& clip, float offsetSeconds, const VoiceParams& params) {
+void OpenAlBackend::startVoice(int voice, const AudioClip& clip, float offsetSeconds,
+                               const VoiceParams& params) {
   Voice* v = find(voice);
   if (!v || !usable() || clip.frames() == 0) return;
   if (!v->source) {

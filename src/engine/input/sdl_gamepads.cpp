@@ -16,7 +16,8 @@ float normalised(Sint16 raw) { return std::max(-1.0f, static_cast<float>(raw) / 
 Vec2 deadZoned(float x, float y) {
   const float length = std::sqrt(x * x + y * y);
   if (!(length > SdlGamepads::kStickDeadZone)) return Vec2(0);
-  const float scaled = std::min(1.0f, (length - SdlGamepads::kStickDeadZone) / (1 - SdlGamepads::kStickDeadZone));
+  const float scaled =
+      std::min(1.0f, (length - SdlGamepads::kStickDeadZone) / (1 - SdlGamepads::kStickDeadZone));
   return Vec2(x, y) * (scaled / length);
 }
 
@@ -29,7 +30,9 @@ void addAxis(InputState& state, const char* name, float value) {
 SdlGamepads::~SdlGamepads() { closeAll(); }
 
 void SdlGamepads::closeAll() {
-  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+  // After SDL has shut its controllers down itself, the handles are gone already.
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
   pads_.clear();
 }
 
@@ -71,7 +74,8 @@ void SdlGamepads::open(int deviceIndex) {
   // A stick already held when the controller arrives counts from the first frame.
   for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
     pad.axes[a] = normalised(SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(a)));
-  log::info("game controller connected: {}", SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed");
+  log::info("game controller connected: {}",
+            SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed");
 }
 
 void SdlGamepads::close(SDL_JoystickID id) {

@@ -76,13 +76,29 @@ struct SdlInput::Impl {
   CursorLock appliedLock = CursorLock::None;
   bool appliedVisible = true;
 
-  Vec2 sizeOf(Uint32 windowId) const {
-    int w = width, h = height;
-    if (SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr) SDL_GetWindowSize(window, &w, &h);
-    return Vec2(static_cast<float>(w), static_cast<float>(h));
+  // The drawable size in pixels and its scale over window coordinates (more than 1 on high-DPI
+  // screens) of the event's window, or the screen size set for events without one.
+  struct Frame {
+    Vec2 size;
+    Vec2 scale{1};
+  };
+  Frame frameOf(Uint32 windowId) const {
+    Frame f{Vec2(static_cast<float>(width), static_cast<float>(height))};
+    SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
+    if (!window) return f;
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return f;
+    f.size = Vec2(static_cast<float>(dw), static_cast<float>(dh));
+    f.scale = f.size / Vec2(static_cast<float>(ww), static_cast<float>(wh));
+    return f;
   }
-  // SDL's origin is the top-left; the game's is the bottom-left.
-  Vec2 pixel(Uint32 windowId, float x, float y) const { return Vec2(x, sizeOf(windowId).y - y); }
+  // SDL's origin is the top-left in window coordinates; the game's the bottom-left in pixels.
+  Vec2 pixel(Uint32 windowId, float x, float y) const {
+    const Frame f = frameOf(windowId);
+    return Vec2(x * f.scale.x, f.size.y - y * f.scale.y);
+  }
 
   void key(const SDL_KeyboardEvent& e);
   void mouseButton(const SDL_MouseButtonEvent& e);
@@ -116,13 +132,15 @@ void SdlInput::Impl::mouseButton(const SDL_MouseButtonEvent& e) {
 }
 
 void SdlInput::Impl::finger(const SDL_TouchFingerEvent& e) {
-  const Vec2 size = sizeOf(e.windowID);
+  const Vec2 size = frameOf(e.windowID).size;
   const Vec2 at(e.x * size.x, (1 - e.y) * size.y);  // SDL gives 0..1 of the window
-  auto it = std::find_if(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.sdlId == e.fingerId && !f.lifted; });
+  auto it = std::find_if(fingers.begin(), fingers.end(),
+                         [&](const Finger& f) { return f.sdlId == e.fingerId && !f.lifted; });
   if (e.type == SDL_FINGERDOWN) {
     // The lowest id no finger uses, as touch screens number them.
     int id = 0;
-    while (std::any_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.fingerId == id; })) ++id;
+    while (std::any_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.fingerId == id; }))
+      ++id;
     fingers.push_back({e.fingerId, id, at});
   } else if (it != fingers.end()) {
     it->position = at;
@@ -181,7 +199,8 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       m.delta += Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
       if (m.appliedLock != CursorLock::Locked) {
-        m.held.pointer = m.pixel(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        m.held.pointer =
+            m.pixel(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         m.held.hasPointer = true;
       }
       return true;

@@ -68,7 +68,8 @@ struct Loudness {
 Loudness loudness(const AudioClip& wav, float from, float to) {
   Loudness l;
   const auto first = static_cast<std::size_t>(from * static_cast<float>(wav.sampleRate()));
-  const auto last = std::min(wav.frames(), static_cast<std::size_t>(to * static_cast<float>(wav.sampleRate())));
+  const auto last =
+      std::min(wav.frames(), static_cast<std::size_t>(to * static_cast<float>(wav.sampleRate())));
   for (std::size_t f = first; f < last; ++f) {
     l.left += wav.samples()[2 * f] * wav.samples()[2 * f];
     l.right += wav.samples()[2 * f + 1] * wav.samples()[2 * f + 1];

@@ -1,0 +1,20 @@
+#include "app/window_devices.h"
+
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/input/sdl_input.h"
+#include "engine/window/window.h"
+
+namespace app {
+
+void startWindowDevices(engine::Engine& engine, engine::Window& window) {
+  engine.service<engine::Audio>().openDevice();
+  // The pump runs before each frame, so input read in a frame is that frame's (no added latency).
+  std::weak_ptr<engine::SdlInput> input = engine::attachSdlInput(engine);
+  window.addEventHandler([input](const SDL_Event& e) {
+    if (auto source = input.lock()) source->handleEvent(e);
+  });
+}
+
+}  // namespace app
