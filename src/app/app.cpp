@@ -67,6 +67,12 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
          "Window size in screen units, WIDTHxHEIGHT (default 1280x720)")
       ->type_name("WxH");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
+  cli.footer(
+      "Controls: move W A S D / arrows / left stick; look mouse / right stick; fire left button / left Ctrl "
+      "/\n"
+      "right trigger; scope right button / left Alt / left trigger; jump Space / A; back Escape / Start / "
+      "B;\n"
+      "F1 developer overlay; F11 or Alt+Enter fullscreen.");
   cli.add_flag(
       "--dump-data", o.dumpData,
       "Print every stored preference, save entry and saved file of the data folder as JSON, then exit");
@@ -100,7 +106,9 @@ int run(const Options& o, std::ostream& out) {
   if (o.dumpData) return runDumpData(engine.dataFolder(), out);  // reads only: no lock
   if (const int code = lockDataFolder(engine.dataFolder(), lock); code >= 0) return code;
   engine::Window* window = nullptr;
-  if (!o.headless && !o.dumpScene && !(window = openGameWindow(engine, o, std::cerr))) return 1;
+  const bool windowed = !o.headless && !o.dumpScene;
+  if (windowed) prepareWindowDevices(engine);
+  if (windowed && !(window = openGameWindow(engine, o, std::cerr))) return 1;
   if (window) startWindowDevices(engine, *window);
   content::registerContent(engine);
 

@@ -4,15 +4,21 @@
 
 #include "engine/audio/audio.h"
 #include "engine/input/sdl_input.h"
+#include "engine/window/dev_overlay.h"
 #include "engine/window/window.h"
 
 namespace app {
 
+void prepareWindowDevices(engine::Engine& engine) { engine.service<engine::DevOverlay>(); }
+
 void startWindowDevices(engine::Engine& engine, engine::Window& window) {
   engine.service<engine::Audio>().openDevice();
+  engine::DevOverlay* overlay = &engine.service<engine::DevOverlay>();
+  if (!overlay->attach(window)) overlay = nullptr;
   // The pump runs before each frame, so input read in a frame is that frame's (no added latency).
   std::weak_ptr<engine::SdlInput> input = engine::attachSdlInput(engine);
-  window.addEventHandler([input](const SDL_Event& e) {
+  window.addEventHandler([input, overlay](const SDL_Event& e) {
+    if (overlay && overlay->takeEvent(e)) return;
     if (auto source = input.lock()) source->handleEvent(e);
   });
 }

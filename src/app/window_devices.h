@@ -1,7 +1,7 @@
 #pragma once
 // What a windowed run adds to the game beyond the window: the sound device (the null device with
 // one warning where none opens), input from SDL handed over by the window's event pump, and the
-// developer overlay (F1).
+// developer overlay (F1), which sees each event before the game does.
 namespace engine {
 class Engine;
 class Window;
@@ -9,6 +9,9 @@ class Window;
 
 namespace app {
 
+// Before the window opens: makes the services whose frame steps must come before the renderer's.
+void prepareWindowDevices(engine::Engine& engine);
+// Once the window is open.
 void startWindowDevices(engine::Engine& engine, engine::Window& window);
 
 }  // namespace app

@@ -14,7 +14,9 @@ namespace {
 // Turns its object about the vertical axis by "Mouse X" degrees each frame, as a look script does.
 class TurnByMouse : public engine::Component {
  public:
-  void onFrame() override { transform().rotate(engine::Vec3(0, engine().service<engine::Input>().getAxis("Mouse X"), 0)); }
+  void onFrame() override {
+    transform().rotate(engine::Vec3(0, engine().service<engine::Input>().getAxis("Mouse X"), 0));
+  }
 };
 
 class WindowInputTest : public windowtest::WindowTest {

@@ -28,7 +28,7 @@ bool Audio::openDevice() {
   std::string whyNot;
   auto device = openOpenAlBackend(whyNot);
   if (!device) {
-    log::warning("no sound: {}; the game plays on without sound", whyNot);
+    log::warning("{}; the game plays on without sound", whyNot);
     return false;
   }
   setBackend(std::move(device));

@@ -47,6 +47,8 @@ class Renderer : public Service {
 
   void setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
   bool hasBackend() const { return backend_ != nullptr; }
+  // The drawing backend, or nullptr headless (the developer overlay reads its figures).
+  RenderBackend* backend() const { return backend_.get(); }
 
   // The screen as it is now, at the screen size: read from the backend when there is one, else
   // composed from what the model has: each camera's rectangle in depth order, cleared with its
