@@ -18,8 +18,10 @@ void startWindowDevices(engine::Engine& engine, engine::Window& window) {
   // The pump runs before each frame, so input read in a frame is that frame's (no added latency).
   std::weak_ptr<engine::SdlInput> input = engine::attachSdlInput(engine);
   window.addEventHandler([input, overlay](const SDL_Event& e) {
-    if (overlay && overlay->takeEvent(e)) return;
-    if (auto source = input.lock()) source->handleEvent(e);
+    auto source = input.lock();
+    const bool taken = overlay && overlay->takeEvent(e);
+    if (source && overlay) source->setCursorReleased(overlay->isOpen());  // the overlay needs the pointer
+    if (source && !taken) source->handleEvent(e);
   });
 }
 

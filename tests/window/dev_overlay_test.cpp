@@ -7,6 +7,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <array>
 
 #include "app/window_devices.h"
@@ -26,6 +28,7 @@ class DevOverlayTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    setenv("ALSOFT_DRIVERS", "null", 0);  // the sound device opens, silent (unless one is asked for)
     app::prepareWindowDevices(eng());
     engine::WindowOptions options;
     options.width = 800;
@@ -130,7 +133,8 @@ TEST_F(DevOverlayTest, DrawsOverTheSceneOnlyWhileOpen) {
   overlay().setOpen(false);
   frame();
   EXPECT_EQ(seen[0], 255);
-  EXPECT_TRUE(eng().service<engine::Renderer>().readFrame().rgb[0] == 255) << "captures never hold the overlay";
+  EXPECT_TRUE(eng().service<engine::Renderer>().readFrame().rgb[0] == 255)
+      << "captures never hold the overlay";
 }
 
 TEST_F(DevOverlayTest, RecordsFrameTimesWithTheGpuAndKeepsABoundedLogTail) {
@@ -166,7 +170,8 @@ TEST_F(DevOverlayTreeTest, SceneTreeShowsHierarchyComponentsAndFlags) {
     int depth;
     bool activeSelf, activeInHierarchy;
   };
-  const Want want[] = {{"Rifle", 0, true, true}, {"Scope", 1, false, false}, {"Lens", 2, true, false}, {"Sun", 0, true, true}};
+  const Want want[] = {
+      {"Rifle", 0, true, true}, {"Scope", 1, false, false}, {"Lens", 2, true, false}, {"Sun", 0, true, true}};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(want[i].name);
     EXPECT_EQ(rows[i].name, want[i].name);

@@ -3,6 +3,8 @@
 // pixels from the bottom-left.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/window_devices.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
@@ -23,6 +25,7 @@ class WindowInputTest : public windowtest::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
+    setenv("ALSOFT_DRIVERS", "null", 0);  // the sound device opens, silent (unless one is asked for)
     if (IsSkipped()) return;
     app::startWindowDevices(eng(), window());
   }
@@ -54,6 +57,34 @@ TEST_F(WindowInputTest, MouseMotionTurnsTheCameraInTheSameFrame) {
 
   frame();  // no motion, no turn
   EXPECT_NEAR(camera.transform().euler().y, 50 * engine::Input::kPointerAxisScale, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowInputTest, TheGamesCursorLockIsAppliedAndTheOverlayFreesItWhileOpen) {
+  auto& input = eng().service<engine::Input>();
+  input.setCursorLock(engine::CursorLock::Locked);
+  input.setCursorVisible(false);
+  frame();
+  if (!SDL_GetRelativeMouseMode()) GTEST_SKIP() << "this display gives no relative mouse mode";
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+
+  SDL_Event f1{};
+  f1.type = SDL_KEYDOWN;
+  f1.key.keysym.sym = SDLK_F1;
+  SDL_PushEvent(&f1);
+  frame();
+  EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "the open overlay needs the pointer";
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  SDL_PushEvent(&f1);
+  frame();
+  EXPECT_TRUE(SDL_GetRelativeMouseMode());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  input.setCursorLock(engine::CursorLock::None);
+  frame();
+  EXPECT_FALSE(SDL_GetRelativeMouseMode());
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ struct SdlInput::Impl {
   std::vector<Finger> fingers;
   CursorLock appliedLock = CursorLock::None;
   bool appliedVisible = true;
+  bool released = false;
 
   // The drawable size in pixels and its scale over window coordinates (more than 1 on high-DPI
   // screens) of the event's window, or the screen size set for events without one.
@@ -149,15 +150,15 @@ void SdlInput::Impl::finger(const SDL_TouchFingerEvent& e) {
 }
 
 void SdlInput::Impl::applyCursor() {
-  const CursorLock lock = input->cursorLock();
+  const CursorLock lock = released ? CursorLock::None : input->cursorLock();
   if (lock != appliedLock) {
     SDL_SetRelativeMouseMode(lock == CursorLock::Locked ? SDL_TRUE : SDL_FALSE);
     if (SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus())
       SDL_SetWindowGrab(window, lock == CursorLock::None ? SDL_FALSE : SDL_TRUE);
     appliedLock = lock;
   }
-  if (input->cursorVisible() != appliedVisible) {
-    appliedVisible = input->cursorVisible();
+  if ((released || input->cursorVisible()) != appliedVisible) {
+    appliedVisible = released || input->cursorVisible();
     SDL_ShowCursor(appliedVisible ? SDL_ENABLE : SDL_DISABLE);
   }
 }
@@ -180,6 +181,7 @@ SdlInput::~SdlInput() {
 
 bool SdlInput::ok() const { return impl_->ok; }
 void SdlInput::setPollsQueue(bool on) { impl_->pollsQueue = on; }
+void SdlInput::setCursorReleased(bool released) { impl_->released = released; }
 int SdlInput::controllerCount() const { return impl_->pads.count(); }
 
 void SdlInput::setScreenSize(int width, int height) {

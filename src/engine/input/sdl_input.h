@@ -35,6 +35,9 @@ class SdlInput : public InputSource {
   void setScreenSize(int width, int height);
   // Game controllers open now.
   int controllerCount() const;
+  // While a tool over the game has the pointer (the developer overlay), the cursor is shown and
+  // free whatever lock the game asks for; the game's lock comes back when it lets go.
+  void setCursorReleased(bool released);
 
   void sample(InputState& state) override;
 

@@ -1,10 +1,10 @@
 #include "engine/window/dev_overlay.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <array>
@@ -42,8 +42,12 @@ bool isTyping(const SDL_Event& e) { return e.type == SDL_KEYDOWN || e.type == SD
 // Where a pointer event happens, in window coordinates; false for other events.
 bool pointerAt(const SDL_Event& e, Vec2 lastPointer, Vec2& at) {
   switch (e.type) {
-    case SDL_MOUSEMOTION: at = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)); return true;
-    case SDL_MOUSEBUTTONDOWN: at = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)); return true;
+    case SDL_MOUSEMOTION:
+      at = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+      at = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      return true;
     case SDL_MOUSEWHEEL: at = lastPointer; return true;
     default: return false;
   }

@@ -39,7 +39,7 @@ struct DevObjectRow {
 };
 
 struct DevFrameTimes {
-  float cpuMs = 0;  // from the frame's start to the overlay's drawing
+  float cpuMs = 0;   // from the frame's start to the overlay's drawing
   float gpuMs = -1;  // the frame's drawing on the GPU; negative while not known
 };
 

@@ -22,12 +22,14 @@ void drawFrameGraph(const std::deque<DevFrameTimes>& times) {
   const DevFrameTimes last = times.empty() ? DevFrameTimes{} : times.back();
   const float top = std::max(33.3f, cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end()));
   ImGui::Text("CPU %.2f ms", last.cpuMs);
-  if (!cpu.empty()) ImGui::PlotLines("##cpu", cpu.data(), static_cast<int>(cpu.size()), 0, nullptr, 0, top, ImVec2(320, 50));
+  if (!cpu.empty())
+    ImGui::PlotLines("##cpu", cpu.data(), static_cast<int>(cpu.size()), 0, nullptr, 0, top, ImVec2(320, 50));
   if (last.gpuMs < 0)
     ImGui::TextDisabled("GPU time not known");
   else
     ImGui::Text("GPU %.2f ms", last.gpuMs);
-  if (!gpu.empty()) ImGui::PlotLines("##gpu", gpu.data(), static_cast<int>(gpu.size()), 0, nullptr, 0, top, ImVec2(320, 50));
+  if (!gpu.empty())
+    ImGui::PlotLines("##gpu", gpu.data(), static_cast<int>(gpu.size()), 0, nullptr, 0, top, ImVec2(320, 50));
 }
 
 void drawFigures(Engine& engine) {
@@ -46,7 +48,8 @@ void drawRows(const std::vector<DevObjectRow>& rows, std::size_t& i, int depth) 
   while (i < rows.size() && rows[i].depth == depth) {
     const DevObjectRow& row = rows[i];
     const std::size_t id = i++;
-    if (!row.activeInHierarchy) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
+    if (!row.activeInHierarchy)
+      ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
     const bool open = ImGui::TreeNodeEx(reinterpret_cast<void*>(id), 0, "%s%s", row.name.c_str(),
                                         row.activeSelf ? "" : "  (inactive)");
     if (!row.activeInHierarchy) ImGui::PopStyleColor();

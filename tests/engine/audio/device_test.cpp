@@ -64,6 +64,18 @@ struct Loudness {
   double left = 0, right = 0;
 };
 
+// Sign changes per second of one channel (0 left, 1 right) over [from, to) seconds: twice the
+// frequency of a tone.
+double crossingsPerSecond(const AudioClip& wav, int channel, float from, float to) {
+  const auto first = static_cast<std::size_t>(from * static_cast<float>(wav.sampleRate()));
+  const auto last =
+      std::min(wav.frames(), static_cast<std::size_t>(to * static_cast<float>(wav.sampleRate())));
+  int crossings = 0;
+  for (std::size_t f = first + 1; f < last; ++f)
+    if ((wav.samples()[2 * f + channel] >= 0) != (wav.samples()[2 * (f - 1) + channel] >= 0)) ++crossings;
+  return crossings / static_cast<double>(to - from);
+}
+
 // Mean square of each channel over [from, to) seconds of a stereo recording.
 Loudness loudness(const AudioClip& wav, float from, float to) {
   Loudness l;
@@ -78,7 +90,7 @@ Loudness loudness(const AudioClip& wav, float from, float to) {
   return {l.left / n, l.right / n};
 }
 
-TEST_F(DeviceTest, FileOutputRecordsAPlacedSoundUntilTheMixerSilencesIt) {
+TEST_F(DeviceTest, FileOutputRecordsPlacementMixerDecibelsAndPitch) {
   const auto wavPath = dataDir() / "out.wav";
   if (!configureWaveOutput(wavPath)) GTEST_SKIP() << "OpenAL was configured by another case";
   ASSERT_TRUE(audio().openDevice());
@@ -98,18 +110,29 @@ TEST_F(DeviceTest, FileOutputRecordsAPlacedSoundUntilTheMixerSilencesIt) {
   mixer->setFloat("SfxVolume", AudioMixer::kMinDb);
   playFor(0.6f);
   gun.stop();
+  mixer->setFloat("SfxVolume", 0);
+  auto& call = eng().createObject("Call").addComponent<AudioSource>();  // heard flat
+  call.setPitch(2);
+  call.playOneShot(tone(0.8f));  // 0.4 s at twice the speed
+  playFor(0.6f);
+  EXPECT_FALSE(call.isPlaying());
   audio().setBackend(std::make_unique<engine::NullAudioBackend>());  // closes the file
 
   auto wav = AudioClip::readWav(wavPath);
   ASSERT_NE(wav, nullptr);
   ASSERT_EQ(wav->channels(), 2);
-  ASSERT_GT(wav->length(), 1.0f);
+  ASSERT_GT(wav->length(), 1.6f);
   // Device latency shifts the recording by a few tens of milliseconds; margins keep clear of it.
   const Loudness playing = loudness(*wav, 0.15f, 0.5f);
   const Loudness muted = loudness(*wav, 0.85f, 1.1f);
   EXPECT_GT(playing.right, 1e-3);
   EXPECT_GT(playing.right, 2 * playing.left);
   EXPECT_LT(muted.left + muted.right, 1e-8);
+  EXPECT_NEAR(crossingsPerSecond(*wav, 1, 0.25f, 0.5f), 2 * 440, 60);
+  const Loudness oneShot = loudness(*wav, 1.3f, 1.5f);
+  EXPECT_GT(oneShot.left, 1e-3);
+  EXPECT_NEAR(oneShot.left, oneShot.right, 0.1 * oneShot.left);  // flat: both sides alike
+  EXPECT_NEAR(crossingsPerSecond(*wav, 0, 1.3f, 1.5f), 2 * 880, 100);
 }
 
 TEST_F(DeviceTest, NoDeviceFallsBackToTheNullDeviceWithOneWarning) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "engine/audio/audio.h"
 #include "support/engine_test.h"
@@ -172,6 +173,46 @@ TEST_F(SourceTest, ClipAtAPointPlaysFromATemporaryObjectThatGoesWhenDone) {
   EXPECT_EQ(eng().objectCount(), before);
   EXPECT_EQ(audio().playClipAtPoint(nullptr, engine::Vec3(0)), nullptr);
   EXPECT_EQ(eng().objectCount(), before);
+}
+
+// Keeps the parameters each voice was last given, as a device would apply them.
+class RecordingBackend : public engine::NullAudioBackend {
+ public:
+  void startVoice(int voice, const AudioClip& clip, float offset, const engine::VoiceParams& p) override {
+    NullAudioBackend::startVoice(voice, clip, offset, p);
+    last[voice] = p;
+  }
+  void updateVoice(int voice, const engine::VoiceParams& p) override { last[voice] = p; }
+  std::map<int, engine::VoiceParams> last;
+};
+
+// The device plays at the speed the service's play position moves (pitch times the time scale),
+// and a mixer change reaches it in the frame it is made.
+TEST_F(SourceTest, DeviceVoicesFollowTheTimeScaleAndTheMixerInTheSameFrame) {
+  auto recording = std::make_unique<RecordingBackend>();
+  RecordingBackend& device = *recording;
+  audio().setBackend(std::move(recording));
+  auto mixer = eng().assets().add("Mixer", std::make_shared<engine::AudioMixer>(), "AudioMixer");
+  source_->setClip(halfSecond_);
+  source_->setLoop(true);
+  source_->setPitch(1.5f);
+  source_->setOutput(mixer, "Sfx");
+  source_->play();
+  ASSERT_EQ(device.last.size(), 1u);
+  const int voice = device.last.begin()->first;
+  struct Case {
+    float scale, db, pitch, gain;
+  };
+  for (const Case c : {Case{1, 0, 1.5f, 1}, Case{0.5f, -6.0206f, 0.75f, 0.5f}, Case{0, -20, 0, 0.1f},
+                       Case{1, engine::AudioMixer::kMinDb, 1.5f, 0}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " dB " << c.db);
+    eng().time().setScale(c.scale);
+    mixer->setFloat("SfxVolume", c.db);
+    step();
+    EXPECT_FLOAT_EQ(device.last[voice].pitch, c.pitch);
+    EXPECT_NEAR(device.last[voice].gain, c.gain, 1e-4);
+    EXPECT_TRUE(device.last[voice].loop);
+  }
 }
 
 TEST_F(SourceTest, DeviceHearsFromTheFirstEnabledListener) {
