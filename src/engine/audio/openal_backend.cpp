@@ -62,6 +62,7 @@ class OpenAlBackend : public AudioBackend {
   ~OpenAlBackend() override;
 
   std::string_view name() const override { return "openal"; }
+  // Voice handles are cheap; a voice holds an OpenAL source only while it sounds.
   int openVoice() override;
   void closeVoice(int voice) override;
   void startVoice(int voice, const AudioClip& clip, float offsetSeconds, const VoiceParams& params) override;
@@ -127,7 +128,6 @@ OpenAlBackend::Voice* OpenAlBackend::find(int voice) {
 }
 
 int OpenAlBackend::openVoice() {
-  // Handles are cheap; the OpenAL source is made when the voice first plays.
   voices_[++lastVoice_] = Voice{};
   return lastVoice_;
 }
@@ -252,6 +252,10 @@ void OpenAlBackend::stopVoice(int voice) {
   Voice* v = find(voice);
   if (!v || !usable()) return;
   detach(*v);
+  // A device has a few hundred sources at most; a silent voice gives its one back, so a scene
+  // with many sound sources only needs as many as sound at once.
+  if (v->source) alDeleteSources(1, &v->source);
+  v->source = 0;
 }
 
 void OpenAlBackend::setListener(const Vec3& position, const Quat& rotation, float gain) {

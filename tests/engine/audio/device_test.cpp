@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "support/engine_test.h"
@@ -133,6 +134,32 @@ TEST_F(DeviceTest, FileOutputRecordsPlacementMixerDecibelsAndPitch) {
   EXPECT_GT(oneShot.left, 1e-3);
   EXPECT_NEAR(oneShot.left, oneShot.right, 0.1 * oneShot.left);  // flat: both sides alike
   EXPECT_NEAR(crossingsPerSecond(*wav, 0, 1.3f, 1.5f), 2 * 880, 100);
+}
+
+TEST_F(DeviceTest, SilentSourcesHoldNoDeviceVoiceAndTooManyAtOnceWarnOnce) {
+  if (!configureWaveOutput(dataDir() / "many.wav")) GTEST_SKIP() << "OpenAL was configured by another case";
+  ASSERT_TRUE(audio().openDevice());
+  auto clip = tone(0.5f);
+  std::vector<AudioSource*> sources;
+  for (int i = 0; i < 600; ++i) {  // more than a device has voices
+    auto& s = eng().createObject("Bird").addComponent<AudioSource>();
+    s.setClip(clip);
+    s.play();
+    s.stop();
+    sources.push_back(&s);
+  }
+  step();
+  EXPECT_EQ(logs().count(engine::log::Level::Warning), 0) << "stopped sources gave their voices back";
+
+  for (AudioSource* s : sources) s->play();
+  step(2);
+  EXPECT_EQ(logs().count(engine::log::Level::Warning, "no free voice"), 1);
+  EXPECT_EQ(audio().playingSources(), 600) << "the game's view of what plays is unchanged";
+  for (AudioSource* s : sources) s->stop();
+  sources.front()->play();  // voices are free again
+  step();
+  EXPECT_TRUE(sources.front()->isPlaying());
+  EXPECT_EQ(logs().count(engine::log::Level::Warning), 1);
 }
 
 TEST_F(DeviceTest, NoDeviceFallsBackToTheNullDeviceWithOneWarning) {
