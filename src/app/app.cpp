@@ -67,12 +67,6 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
          "Window size in screen units, WIDTHxHEIGHT (default 1280x720)")
       ->type_name("WxH");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
-  cli.footer(
-      "Controls: move W A S D / arrows / left stick; look mouse / right stick; fire left button / left Ctrl "
-      "/\n"
-      "right trigger; scope right button / left Alt / left trigger; jump Space / A; back Escape / Start / "
-      "B;\n"
-      "F1 developer overlay; F11 or Alt+Enter fullscreen.");
   cli.add_flag(
       "--dump-data", o.dumpData,
       "Print every stored preference, save entry and saved file of the data folder as JSON, then exit");
@@ -82,7 +76,13 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
   cli.footer(
       "Exit codes: 0 done; 1 no window could be opened or the screenshot could not be written; 2 a bad "
       "flag or value; 3 the data folder is in use by another running copy; 4 (headless) progress could "
-      "not be saved (the log says why).");
+      "not be saved (the log says why).\n\n"
+      "Controls (keyboard and mouse / gamepad):\n"
+      "  move      W A S D or arrows / left stick      look  mouse / right stick\n"
+      "  fire      left button or left Ctrl / right trigger\n"
+      "  scope     right button or left Alt / left trigger\n"
+      "  jump      Space / A                           back  Escape / Start or B\n"
+      "  F1 developer overlay; F11 or Alt+Enter fullscreen");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -106,9 +106,7 @@ int run(const Options& o, std::ostream& out) {
   if (o.dumpData) return runDumpData(engine.dataFolder(), out);  // reads only: no lock
   if (const int code = lockDataFolder(engine.dataFolder(), lock); code >= 0) return code;
   engine::Window* window = nullptr;
-  const bool windowed = !o.headless && !o.dumpScene;
-  if (windowed) prepareWindowDevices(engine);
-  if (windowed && !(window = openGameWindow(engine, o, std::cerr))) return 1;
+  if (!o.headless && !o.dumpScene && !(window = openGameWindow(engine, o, std::cerr))) return 1;
   if (window) startWindowDevices(engine, *window);
   content::registerContent(engine);
 

@@ -9,8 +9,6 @@
 
 namespace app {
 
-void prepareWindowDevices(engine::Engine& engine) { engine.service<engine::DevOverlay>(); }
-
 void startWindowDevices(engine::Engine& engine, engine::Window& window) {
   engine.service<engine::Audio>().openDevice();
   engine::DevOverlay* overlay = &engine.service<engine::DevOverlay>();

@@ -9,8 +9,6 @@ class Window;
 
 namespace app {
 
-// Before the window opens: makes the services whose frame steps must come before the renderer's.
-void prepareWindowDevices(engine::Engine& engine);
 // Once the window is open.
 void startWindowDevices(engine::Engine& engine, engine::Window& window);
 

@@ -29,7 +29,6 @@ class DevOverlayTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     setenv("ALSOFT_DRIVERS", "null", 0);  // the sound device opens, silent (unless one is asked for)
-    app::prepareWindowDevices(eng());
     engine::WindowOptions options;
     options.width = 800;
     options.height = 600;
@@ -143,7 +142,7 @@ TEST_F(DevOverlayTest, RecordsFrameTimesWithTheGpuAndKeepsABoundedLogTail) {
   frame(8);
   ASSERT_EQ(overlay().frameTimes().size(), 8u);
   EXPECT_GT(overlay().frameTimes().back().cpuMs, 0);
-  EXPECT_GE(overlay().frameTimes().back().gpuMs, 0) << "made before the window, it times the drawing";
+  EXPECT_GE(overlay().frameTimes().back().gpuMs, 0) << "its drawing step comes before the renderer's";
   ASSERT_EQ(overlay().logTail().size(), static_cast<std::size_t>(DevOverlay::kLogLines));
   EXPECT_EQ(overlay().logTail().back().text, "line " + std::to_string(DevOverlay::kLogLines + 19));
   overlay().setOpen(false);  // closed, it goes on timing frames (and draws faster)

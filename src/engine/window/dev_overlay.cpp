@@ -88,8 +88,8 @@ DevOverlay::~DevOverlay() {
   Impl& m = *impl_;
   if (!m.imgui) return;
   ImGui::SetCurrentContext(m.imgui);
-  // Made before the window (see the header), the overlay outlives it: the window's GL context,
-  // and everything made in it, is gone already. Made after it, the window is still open.
+  // Made after the window (as a windowed run does), the window is still open. Made before it, the
+  // overlay outlives it, and the window's GL context, with everything made in it, is gone already.
   Window* window = engine_.findService<Window>();
   if (window == m.window && window->isOpen()) {
     window->removePostDrawHook(m.hook);
@@ -176,7 +176,7 @@ void DevOverlay::beginFrame() {
 void DevOverlay::draw() {
   Impl& m = *impl_;
   if (!m.imgui || !m.window || !m.window->drawing()) return;
-  // Only a drawing step ahead of the renderer's can time the frame's drawing.
+  // Only a drawing step ahead of the renderer's (the rank sees to it) can time the frame's drawing.
   Renderer* r = engine_.findService<Renderer>();
   if (m.queryRunning || (r && r->framesDrawn() != m.drawnAtStart)) return;
   m.readQueries();

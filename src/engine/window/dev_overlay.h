@@ -9,8 +9,7 @@
 // presses and wheel over its own windows, and typing while one of its fields is edited; releases
 // always go on to the game, so nothing stays held behind it.
 //
-// GPU time spans the frame's drawing when the overlay's service exists before the renderer's (make
-// it before the window opens); otherwise it reads as unknown (negative).
+// Its drawing step runs just before the renderer's, so the GPU time spans the frame's drawing.
 #include <deque>
 #include <memory>
 #include <string>
@@ -68,6 +67,7 @@ class DevOverlay : public Service {
   const std::deque<log::Line>& logTail() const;
   std::vector<DevObjectRow> sceneTree() const;
 
+  int rank() const override { return kRender - 1; }
   void beginFrame() override;
   void draw() override;
 
