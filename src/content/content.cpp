@@ -2,6 +2,7 @@
 
 #include "content/animals/animals.h"
 #include "content/gallery.h"
+#include "content/landscapes/landscape.h"
 #include "content/menu_sounds.h"
 #include "content/people/people.h"
 #include "content/rifles/rifles.h"
@@ -35,6 +36,7 @@ void registerContent(engine::Engine& engine) {
   data::registerComponentClasses();
   engine::registerAudioAssets();
   addMenuSounds(engine);
+  registerLandscapes(engine);
   engine.assets().addSearchFolder(assetFolder());
   engine.registerScene(kStartupScene, 0, buildStartupScene);
   paintWeaponSkins(engine);

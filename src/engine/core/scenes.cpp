@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/timers.h"
 
@@ -133,7 +134,13 @@ SceneObject* Engine::instantiate(std::string_view name, const Vec3& position, co
                                  Transform* parent) {
   auto it = templates_.find(name);
   if (it == templates_.end()) {
-    log::error("template '{}' is not registered", name);
+    std::vector<std::string> known;
+    for (const auto& [k, _] : templates_) known.push_back(k);
+    const std::string nearest = nearestName(name, known);
+    if (nearest.empty())
+      log::error("template '{}' is not registered", name);
+    else
+      log::error("template '{}' is not registered (nearest: '{}')", name, nearest);
     return nullptr;
   }
   if (instantiating_ >= kMaxTemplateNesting) {
