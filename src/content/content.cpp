@@ -6,6 +6,7 @@
 #include "content/menu_sounds.h"
 #include "content/people/people.h"
 #include "content/rifles/rifles.h"
+#include "content/sounds/game_sounds.h"
 #include "content/vehicles/jeep.h"
 #include "content/weapon_skins.h"
 
@@ -36,6 +37,7 @@ void registerContent(engine::Engine& engine) {
   data::registerComponentClasses();
   engine::registerAudioAssets();
   addMenuSounds(engine);
+  addGameSounds(engine);
   registerLandscapes(engine);
   engine.assets().addSearchFolder(assetFolder());
   engine.registerScene(kStartupScene, 0, buildStartupScene);
