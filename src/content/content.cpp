@@ -5,6 +5,7 @@
 #include "content/landscapes/landscape.h"
 #include "content/menu_sounds.h"
 #include "content/people/people.h"
+#include "content/pictures/pictures.h"
 #include "content/rifles/rifles.h"
 #include "content/sounds/game_sounds.h"
 #include "content/vehicles/jeep.h"
@@ -38,6 +39,7 @@ void registerContent(engine::Engine& engine) {
   engine::registerAudioAssets();
   addMenuSounds(engine);
   addGameSounds(engine);
+  addPictures(engine);
   registerLandscapes(engine);
   engine.assets().addSearchFolder(assetFolder());
   engine.registerScene(kStartupScene, 0, buildStartupScene);
