@@ -8,6 +8,7 @@
 #include "content/pictures/pictures.h"
 #include "content/rifles/rifles.h"
 #include "content/sounds/game_sounds.h"
+#include "content/toolkit/effects.h"
 #include "content/vehicles/jeep.h"
 #include "content/weapon_skins.h"
 
@@ -40,6 +41,7 @@ void registerContent(engine::Engine& engine) {
   addMenuSounds(engine);
   addGameSounds(engine);
   addPictures(engine);
+  kit::registerEffects(engine);
   registerLandscapes(engine);
   engine.assets().addSearchFolder(assetFolder());
   engine.registerScene(kStartupScene, 0, buildStartupScene);

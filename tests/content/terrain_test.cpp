@@ -12,6 +12,7 @@
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particles.h"
 #include "engine/render/render_settings.h"
 #include "support/engine_test.h"
 
@@ -176,6 +177,26 @@ TEST_F(LandscapeTest, BothGroundsHaveStandsFloraWaterSunAndTheirLook) {
     const Vec3 stand = root->transform().find("Stands/Stand 2")->position();
     EXPECT_NEAR(stand.y - landscape->groundHeight(stand.x, stand.z), 3, 0.05f);
   }
+}
+
+TEST_F(LandscapeTest, SnowFallsOnTheSnowGroundAndOneShotEffectsClearAway) {
+  engine::SceneObject* snow = eng().instantiate(content::kSnowGround);
+  ASSERT_NE(snow, nullptr);
+  ASSERT_NE(snow->transform().find("Snowfall"), nullptr);
+  engine::SceneObject* blood = eng().instantiate("BloodSpray", {0, 1, 0});
+  ASSERT_NE(blood, nullptr);
+  auto ref = blood->weakSelf();
+  step(2);
+  EXPECT_GT(blood->getComponent<engine::ParticleEmitter>()->particles().size(), 0u);
+  stepSeconds(1.5f);
+  EXPECT_TRUE(ref.expired() || ref.lock()->destroyed());
+  EXPECT_GT(snow->transform()
+                .find("Snowfall")
+                ->object()
+                .getComponent<engine::ParticleEmitter>()
+                ->particles()
+                .size(),
+            50u);
 }
 
 TEST_F(LandscapeTest, ALookSwapsTheGroundWaterAndSky) {

@@ -38,6 +38,7 @@ struct Style {
   float sunIntensity;
   Vec4 ambient;
   int conifers, broadleaves, bushes, rocks, grass;
+  bool snowfall = false;
 };
 
 // What a landscape's template builds from: made once at start-up, shared by every copy.
@@ -94,6 +95,7 @@ Style snowStyle() {
   s.sunIntensity = 0.8f;
   s.ambient = {0.5f, 0.55f, 0.65f, 1};
   s.conifers = 120, s.broadleaves = 20, s.bushes = 30, s.rocks = 40, s.grass = 600;
+  s.snowfall = true;
   return s;
 }
 
@@ -214,6 +216,13 @@ void build(engine::Engine& engine, engine::SceneObject& root, const Made& made) 
     platform.addComponent<engine::MeshRenderer>(art.mesh("HuntingStand"), art.material(n + "/Flora"));
     engine::SceneObject& stand = engine.createObject(fmt::format("Stand {}", i + 1), &stands.transform());
     stand.transform().setLocalPosition({at.x, made.map->heightAt(at.x, at.y) + kStandHeight, at.y});
+  }
+
+  if (s.snowfall) {
+    // Snow falls where the hunter looks from: around the first stand.
+    const Vec2 at = kStands[0];
+    engine.instantiate("Snowfall", {at.x, made.map->heightAt(at.x, at.y) + 15, at.y},
+                       engine::Quat(1, 0, 0, 0), &root.transform());
   }
 
   engine::SceneObject& sun = engine.createObject("Sun", &root.transform());
