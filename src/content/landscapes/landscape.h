@@ -2,7 +2,8 @@
 // The hunting grounds: "ForestGround" (warm daylight forest) and "SnowGround" (cold blue snow), each
 // a 600 m square of hills with instanced trees, bushes and rocks, batched wind-blown grass, a lake,
 // the sun, sky gradient and fog, and the hunter's stands as named objects ("Stand 1".."Stand 3").
-// They are templates: engine.instantiate("ForestGround") builds one. The terrain is walkable (the
+// They are templates: engine.instantiate("ForestGround") builds one and sets the scene's fog,
+// ambient light and sky to its own. The terrain is walkable (the
 // navigation mesh is built over it at scene load, in cells of at least 1 m: building one raises the
 // navigation settings' cell size to that).
 //

@@ -1,0 +1,1 @@
+longshot_bench(content_build DEPS content content_toolkit)
