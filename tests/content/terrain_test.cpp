@@ -101,6 +101,7 @@ TEST_F(TerrainTest, BadTerrainAndScatterParametersAreContentErrors) {
   bad([](kit::TerrainDesc& d) { d.hillSpacing = -1; });
   bad([](kit::TerrainDesc& d) { d.flats[0].radius = INFINITY; });
   EXPECT_THROW(kit::Heightmap(3, 10, {1, 2, 3}), engine::ContentError);
+  EXPECT_THROW(kit::Heightmap::generate(smallHills()).heightAt(NAN, 0), engine::ContentError);
   auto badScatter = [](auto change) {
     kit::ScatterDesc d;
     change(d);

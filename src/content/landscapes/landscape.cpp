@@ -1,5 +1,6 @@
 #include "content/landscapes/landscape.h"
 
+#include <cmath>
 #include <memory>
 
 #include "content/landscapes/flora.h"
@@ -276,6 +277,7 @@ void Landscape::setLook(const LandscapeLook& look) {
 }
 
 float Landscape::groundHeight(float x, float z) const {
+  if (!std::isfinite(x) || !std::isfinite(z)) return 0;
   engine::Transform* t = transform().find("Terrain/Terrain Collider");
   if (!t) return 0;
   auto* c = t->object().getComponent<engine::TerrainCollider>();

@@ -73,6 +73,8 @@ float Heightmap::sample(int row, int col) const {
 }
 
 float Heightmap::heightAt(float x, float z) const {
+  engine::contentCheck(std::isfinite(x) && std::isfinite(z),
+                       fmt::format("terrain: no height at a non-finite place ({}, {})", x, z));
   const float cell = cellSize(), half = size_ * 0.5f;
   const float gx = std::clamp((x + half) / cell, 0.0f, static_cast<float>(samples_ - 1));
   const float gz = std::clamp((z + half) / cell, 0.0f, static_cast<float>(samples_ - 1));
