@@ -221,7 +221,8 @@ bool TerrainCollider::valid() const {
 float TerrainCollider::heightAt(float x, float z) const {
   if (!valid()) return 0;
   const float fx = x / cellSize_, fz = z / cellSize_;
-  if (fx < 0 || fz < 0 || fx > cols_ - 1 || fz > rows_ - 1) return 0;
+  // Written so that a NaN place falls outside too.
+  if (!(fx >= 0 && fz >= 0 && fx <= cols_ - 1 && fz <= rows_ - 1)) return 0;
   const int c = std::min(static_cast<int>(fx), cols_ - 2), r = std::min(static_cast<int>(fz), rows_ - 2);
   const float tx = fx - c, tz = fz - r;
   auto h = [&](int rr, int cc) { return heights_[static_cast<size_t>(rr * cols_ + cc)]; };

@@ -1,6 +1,7 @@
 // Ray and sphere casts: layer masks, triggers, the ignore-raycast layer, ordering, bad input.
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "physics_fixture.h"
 
@@ -286,6 +287,10 @@ TEST_F(QueryTest, WalkableGeometryHoldsMarkedShapesOutwardWound) {
   EXPECT_NEAR(hit.point.y, 1.5f, 1e-3);
   EXPECT_EQ(hit.collider, &terrain);
   EXPECT_FLOAT_EQ(terrain.heightAt(3, 2), 1.5f);
+  // Places off the field, NaN ones included, read as 0.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  for (auto [x, z] : {std::pair{nan, 2.0f}, {3.0f, nan}, {inf, 2.0f}, {-inf, 2.0f}, {-1.0f, 2.0f}})
+    EXPECT_EQ(terrain.heightAt(x, z), 0.0f) << x << ", " << z;
   hill.setActive(false);
   EXPECT_EQ(physics().walkableGeometry().indices.size(), 36u);
 }
