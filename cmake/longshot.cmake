@@ -20,10 +20,13 @@ function(longshot_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# longshot_test(<area> DEPS <targets...>): one test program per folder under tests/, every case
-# labelled with the folder's name so that `ctest -L <area>` runs one area.
+# longshot_test(<area> [NO_LEAK_CHECK] DEPS <targets...>): one test program per folder under tests/,
+# every case labelled with the folder's name so that `ctest -L <area>` runs one area.
+# NO_LEAK_CHECK: in the sanitizer build the cases run without the leak check (address and
+# undefined-behaviour errors are still fatal); for tests over a GL driver that is unloaded with
+# blocks still held, which no suppression can name.
 function(longshot_test area)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -32,7 +35,11 @@ function(longshot_test area)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${LONGSHOT_WARNINGS})
   target_link_libraries(${target} PRIVATE test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  set(environment "")
+  if(LONGSHOT_SANITIZE AND ARG_NO_LEAK_CHECK)
+    set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
+  endif()
   # A case that calls GTEST_SKIP (no display for a window test) is reported as skipped, not passed.
   gtest_discover_tests(${target} PROPERTIES LABELS ${area} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
-                       DISCOVERY_TIMEOUT 60)
+                       ${environment} DISCOVERY_TIMEOUT 60)
 endfunction()
