@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/window/window.h"
 #include "support/engine_test.h"
@@ -60,6 +64,43 @@ class WindowTest : public testsupport::EngineTest {
 inline bool near(const engine::Vec3& a, const engine::Vec3& b, float tolerance = 6) {
   return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
          std::abs(a.z - b.z) <= tolerance;
+}
+
+// The known scene: a lit red cube (1 m, on the floor at the origin) on a grey 20 m floor under a
+// blue gradient sky, a sun from above and behind the camera, seen from 5 m away.
+struct KnownScene {
+  engine::Camera* camera;
+  engine::Light* sun;
+  engine::MeshRenderer* cube;
+  engine::MeshRenderer* floor;
+};
+
+inline engine::MaterialPtr diffuse(const char* name, engine::Vec4 colour) {
+  auto m = std::make_shared<engine::Material>(name);
+  m->setColor(colour);
+  return m;
+}
+
+inline KnownScene buildKnownScene(engine::Engine& eng) {
+  using namespace engine;
+  auto& rs = eng.service<RenderSettings>();
+  rs.setSkyGradient({0.15f, 0.35f, 0.85f, 1}, {0.45f, 0.65f, 0.95f, 1}, {0.3f, 0.3f, 0.35f, 1});
+  rs.setAmbientLight({0.3f, 0.3f, 0.3f, 1});
+  KnownScene s{};
+  auto& cam = eng.createObject("Camera");
+  cam.transform().setPosition({0, 1.6f, -5});
+  cam.transform().lookAt(Vec3(0, 0.5f, 0));
+  s.camera = &cam.addComponent<Camera>();
+  auto& sun = eng.createObject("Sun");
+  sun.transform().setForward(glm::normalize(Vec3(0.35f, -1, 0.6f)));
+  s.sun = &sun.addComponent<Light>(LightType::Directional);
+  s.sun->setColor({1, 1, 1});
+  auto& floor = eng.createObject("Floor");
+  s.floor = &floor.addComponent<MeshRenderer>(Mesh::plane(20, 20), diffuse("Grey", {0.5f, 0.5f, 0.5f, 1}));
+  auto& cube = eng.createObject("Cube");
+  cube.transform().setPosition({0, 0.5f, 0});
+  s.cube = &cube.addComponent<MeshRenderer>(Mesh::box(), diffuse("Red", {1, 0, 0, 1}));
+  return s;
 }
 
 }  // namespace windowtest

@@ -123,7 +123,33 @@ TEST_F(WindowTest, WindowEventsCallTheApplicationMoments) {
   window().pumpEvents();
   EXPECT_TRUE(eng().quitRequested());
   eng().quit();  // what the game loop does once it stops
-  EXPECT_THAT(log, testing::ElementsAre("focus lost", "pause", "resume", "focus", "quit"));
+  // In this order; a shared test display may add real focus changes of its own in between.
+  const std::vector<std::string> expected{"focus lost", "pause", "resume", "focus", "quit"};
+  std::size_t matched = 0;
+  for (const std::string& m : log)
+    if (matched < expected.size() && m == expected[matched]) ++matched;
+  EXPECT_EQ(matched, expected.size()) << testing::PrintToString(log);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "pause"), 1);
+}
+
+TEST_F(WindowTest, F11AndAltEnterToggleFullscreen) {
+  auto key = [&](SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window().sdlWindow());
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+    window().pumpEvents();
+    return window().fullscreen();
+  };
+  EXPECT_FALSE(window().fullscreen());
+  EXPECT_TRUE(key(SDLK_F11, KMOD_NONE));
+  EXPECT_TRUE(key(SDLK_F11, KMOD_NONE, 1)) << "a held key's repeats do nothing";
+  EXPECT_FALSE(key(SDLK_RETURN, KMOD_LALT));
+  EXPECT_FALSE(key(SDLK_RETURN, KMOD_NONE)) << "Enter alone is not the toggle";
+  EXPECT_EQ(eng().service<engine::Screen>().width(), window().drawableWidth());
 }
 
 #ifdef LONGSHOT_BINARY

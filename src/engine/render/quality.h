@@ -1,6 +1,7 @@
 #pragma once
 // Graphics quality levels: a named list (lowest first) with shadow and anti-aliasing settings per
-// level, and the level in use. The window renderer reads the current level each frame.
+// level, draw distances and the scene's resolution scale, and the level in use. The window
+// renderer reads the current level each frame.
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@ namespace engine {
 struct QualityLevel {
   std::string name;
   ShadowMode shadows = ShadowMode::None;
-  float shadowDistance = 0;  // metres
-  int antiAliasing = 0;      // samples per pixel: 0 (off), 2, 4 or 8
-  int pixelLights = 0;       // per-pixel lights per object
-  float detailDistance = 0;  // grass and small details are drawn up to this far (metres)
+  float shadowDistance = 0;   // metres
+  int antiAliasing = 0;       // samples per pixel: 0 (off), 2, 4 or 8
+  int pixelLights = 0;        // per-pixel lights per object
+  float detailDistance = 0;   // grass and small details are drawn up to this far (metres)
+  float drawDistance = 0;     // nothing is drawn beyond this (metres); 0: the camera's far clip
+  float resolutionScale = 1;  // the scene is drawn at this fraction of the screen size, in [0.25, 1]
 };
 
 class QualitySettings : public Service {

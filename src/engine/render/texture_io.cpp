@@ -7,18 +7,36 @@
 
 namespace engine {
 
-std::shared_ptr<Texture> readTexturePng(const std::string& path, std::string name) {
+namespace {
+
+// nullptr, logging nothing, when the file cannot be read as a picture.
+std::shared_ptr<Texture> decode(const std::string& path, std::string& name) {
   int w = 0, h = 0, comp = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &comp, 4);
-  if (!data) {
-    log::warning("Cannot read the picture \"{}\"", path);
-    return nullptr;
-  }
+  if (!data) return nullptr;
   auto tex = std::make_shared<Texture>(std::move(name), w, h);
   tex->pixels().assign(data, data + static_cast<std::size_t>(w) * h * 4);
   stbi_image_free(data);
   tex->touch();
   return tex;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> readTexturePng(const std::string& path, std::string name) {
+  auto tex = decode(path, name);
+  if (!tex) log::warning("Cannot read the picture \"{}\"", path);
+  return tex;
+}
+
+std::shared_ptr<Texture> loadTexture(const std::string& path, std::string name) {
+  if (auto tex = decode(path, name)) return tex;
+  const char* why = stbi_failure_reason();
+  log::error("Cannot read the picture \"{}\" ({}); a magenta placeholder stands in", path,
+             why ? why : "unknown");
+  auto placeholder = std::make_shared<Texture>(std::move(name), 8, 8);
+  placeholder->fill({1, 0, 1, 1});
+  return placeholder;
 }
 
 bool writeTexturePng(const Texture& texture, const std::string& path, bool keepAlpha) {

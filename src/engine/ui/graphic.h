@@ -75,11 +75,16 @@ class Label : public Graphic {
   void setFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
   TextAlign alignment() const { return alignment_; }
   void setAlignment(TextAlign a) { alignment_ = a; }
+  // Lines longer than the rectangle break between words (a word longer than a line breaks
+  // between letters); "\n" always breaks. Off: each line runs past the rectangle's edge.
+  bool wrap() const { return wrap_; }
+  void setWrap(bool on) { wrap_ = on; }
 
  private:
   std::string text_;
   int fontSize_ = 14;
   TextAlign alignment_ = TextAlign::UpperLeft;
+  bool wrap_ = true;
 };
 
 }  // namespace engine

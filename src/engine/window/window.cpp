@@ -18,7 +18,6 @@ namespace engine {
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  bool videoStarted = false;
   GlRenderer* gl = nullptr;  // owned by the renderer service
   bool fullscreen = false;
   bool minimized = false;
@@ -67,8 +66,8 @@ bool Window::open(const WindowOptions& options, std::string* why) {
   };
   if (isOpen()) return true;
   if (std::string missing = missingDisplayReason(); !missing.empty()) return fail(missing);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdlError("cannot start SDL video"));
-  impl_->videoStarted = true;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(sdlError("cannot start SDL video"));
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -107,8 +106,8 @@ void Window::close() {
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   impl_->context = nullptr;
   impl_->window = nullptr;
-  if (impl_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  impl_->videoStarted = false;
+  // SDL's video stays started until the process ends: stopping it unloads the GL driver (whose
+  // allocations would then read as leaks), and opening a window again would load it afresh.
   impl_->drawableW = impl_->drawableH = 0;
 }
 
@@ -222,6 +221,11 @@ void Window::setVsync(bool on) {
   // Adaptive vsync first where asked for it; a driver without swap control keeps its default.
   if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
   SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+const GlFrameStats& Window::frameStats() const {
+  static const GlFrameStats kNone;
+  return impl_->gl ? impl_->gl->stats() : kNone;
 }
 
 SDL_Window* Window::sdlWindow() const { return impl_->window; }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/render/gl/gl_renderer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -77,6 +78,9 @@ class Window : public Service {
   int drawableHeight() const;
   // Swap interval: true waits for the display's refresh.
   void setVsync(bool on);
+
+  // Figures of the last drawn frame (all zero while closed).
+  const GlFrameStats& frameStats() const;
 
   // For adapters that need the library objects (the developer overlay); null when closed.
   SDL_Window* sdlWindow() const;

@@ -79,6 +79,15 @@ TEST_F(TextureTest, PngWriteAndReadBack) {
   EXPECT_EQ(logs().count(log::Level::Warning, "missing.png"), 1);
   EXPECT_FALSE(writeTexturePng(t, (dataDir() / "none" / "x.png").string()));
   EXPECT_EQ(logs().count(log::Level::Error), 1);
+
+  // To draw with, a picture that cannot be read is a magenta placeholder and one error.
+  logs().clear();
+  auto stand = loadTexture((dataDir() / "missing.png").string(), "Stand-in");
+  ASSERT_NE(stand, nullptr);
+  EXPECT_EQ(stand->name(), "Stand-in");
+  EXPECT_EQ(stand->pixel(3, 5), Vec4(1, 0, 1, 1));
+  EXPECT_EQ(logs().count(log::Level::Error, "missing.png"), 1);
+  EXPECT_EQ(logs().lines().size(), 1u);
 }
 
 }  // namespace

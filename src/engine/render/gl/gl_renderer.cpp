@@ -6,14 +6,25 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/gl/gl_post.h"
+#include "engine/render/gl/gl_scene.h"
 #include "engine/render/gl/gl_target.h"
+#include "engine/render/gl/gl_ui.h"
+#include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/screen.h"
 
 namespace engine {
 
 struct GlRenderer::Impl {
-  gl::Target frame;  // what the window shows and captures read, at the screen size
+  explicit Impl(Engine& engine) : scene(engine, textures), ui(engine, textures) {}
+  gl::TextureCache textures;
+  gl::SceneDrawer scene;
+  gl::UiDrawer ui;
+  gl::PostEffects post;
+  gl::Target frame;   // what the window shows and captures read, at the screen size
+  gl::Target scaled;  // the scene below full resolution (quality levels with a resolution scale)
+  long long frames = 0;
 };
 
 namespace {
@@ -48,7 +59,7 @@ void clearCamera(const Camera& cam, const RenderSettings& settings) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>()), engine_(&engine) {}
+GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)), engine_(&engine) {}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -57,28 +68,49 @@ void GlRenderer::drawFrame(const std::vector<CameraPass>& passes) {
   stats_ = {};
   const Screen& screen = engine_->service<Screen>();
   const RenderSettings& settings = engine_->service<RenderSettings>();
+  const float scale = std::clamp(engine_->service<QualitySettings>().current().resolutionScale, 0.25f, 1.0f);
   gl::Target& frame = impl_->frame;
   frame.ensure(screen.width(), screen.height(), gl::Target::Depth::Buffer);
-  frame.bind();
+  const int sw = std::max(1, static_cast<int>(std::lround(screen.width() * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(screen.height() * scale)));
+  const bool scaled = sw != frame.width() || sh != frame.height();
+  if (scaled) impl_->scaled.ensure(sw, sh, gl::Target::Depth::Buffer);
+  gl::Target& target = scaled ? impl_->scaled : frame;
+  target.bind();
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_SCISSOR_TEST);
   for (const CameraPass& pass : passes) {
     Camera* cam = pass.camera.get();
     if (!cam) continue;
-    PixelBox box = cameraBox(*cam, frame.width(), frame.height());
+    PixelBox box = cameraBox(*cam, target.width(), target.height());
+    const Vec4 rect(box.x, box.y, box.w, box.h);
     glViewport(box.x, box.y, box.w, box.h);
     glScissor(box.x, box.y, box.w, box.h);
+    glEnable(GL_SCISSOR_TEST);
     clearCamera(*cam, settings);
+    impl_->scene.drawCamera(pass, target, rect, stats_);
+    glDisable(GL_SCISSOR_TEST);
+    impl_->post.apply(*cam, target, rect, impl_->scene.emptyVertexArray(), stats_);
   }
-  glDisable(GL_SCISSOR_TEST);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.framebuffer());
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, frame.width(), frame.height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  // GPU copies of freed meshes and textures go every few seconds.
+  if (++impl_->frames % 300 == 0) {
+    impl_->scene.sweep();
+    impl_->textures.sweep();
+  }
   frameReady_ = true;
 }
 
 void GlRenderer::drawInterface() {
   if (!drawing_ || !frameReady_) return;
   impl_->frame.bind();
+  impl_->ui.draw(impl_->frame.width(), impl_->frame.height(), stats_);
 }
 
 void GlRenderer::copyToWindow(int width, int height) {

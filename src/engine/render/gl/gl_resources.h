@@ -1,0 +1,67 @@
+#pragma once
+// GPU copies of meshes and textures, made on first use and refreshed when their version changes.
+// Entries are keyed by the object and hold a weak reference, so a freed mesh or texture (or a
+// new one at the same address) is never mistaken for a cached one; sweep() frees stale entries.
+// Private to the GL backend.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+
+namespace engine::gl {
+
+struct GpuMesh {
+  GLuint vao = 0;
+  GLuint vertices = 0;
+  GLuint indices = 0;
+  GLsizei indexCount = 0;
+  unsigned version = ~0u;
+  std::weak_ptr<Mesh> source;
+};
+
+class MeshCache {
+ public:
+  MeshCache();
+  ~MeshCache();
+  MeshCache(const MeshCache&) = delete;
+  MeshCache& operator=(const MeshCache&) = delete;
+  // The mesh's vertex array, with the instance attributes (4-7) reading the shared instance buffer.
+  const GpuMesh& get(Mesh& mesh);
+  // Per-instance model matrices for the draws that follow; `at` is the first matrix of a draw.
+  void uploadInstances(const std::vector<Mat4>& matrices);
+  void bindInstances(const GpuMesh& mesh, std::size_t at) const;
+  void sweep();
+
+ private:
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  GLuint instances_ = 0;
+  std::size_t instanceCapacity_ = 0;
+};
+
+class TextureCache {
+ public:
+  TextureCache();
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+  // The texture's GL name; a texture whose pixels do not match its size is drawn magenta (one
+  // error per texture).
+  GLuint get(const Texture& texture);
+  GLuint white() const { return white_; }
+  void sweep();
+
+ private:
+  struct Entry {
+    GLuint id = 0;
+    unsigned version = ~0u;
+    std::weak_ptr<const Texture> source;
+  };
+  std::unordered_map<const Texture*, Entry> textures_;
+  GLuint white_ = 0;
+  GLuint magenta_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,240 @@
+#include "engine/render/gl/gl_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/render/gl/gl_batches.h"
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/light.h"
+#include "engine/render/quality.h"
+#include "engine/render/render_settings.h"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr int kTransparentQueue = 3000;
+
+
+std::string definesOf(int look) {
+  std::string d;
+  if (look & kLit) d += "#define LIT\n";
+  if (look & kTextured) d += "#define TEXTURED\n";
+  if (look & kCutout) d += "#define CUTOUT\n";
+  if (look & kWind) d += "#define WIND\n";
+  if (look & kSky) d += "#define SKY\n";
+  if (look & kShadowPass) d += "#define SHADOW_PASS\n";
+  return d;
+}
+
+std::string lookName(int look) {
+  std::string name = "scene";
+  for (auto [bit, word] : {std::pair{kLit, " lit"}, {kTextured, " textured"}, {kCutout, " cutout"},
+                           {kWind, " wind"}, {kSky, " sky"}, {kShadowPass, " shadow"}})
+    if (look & bit) name += word;
+  return name;
+}
+
+// The brightest enabled directional light on an active object.
+const Light* findSun(Engine& engine) {
+  const Light* sun = nullptr;
+  for (const Light* l : engine.findAll<Light>())
+    if (l->activeAndEnabled() && l->type() == LightType::Directional && (!sun || l->intensity() > sun->intensity()))
+      sun = l;
+  return sun;
+}
+
+Vec3 rgb(const Vec4& c) { return Vec3(c); }
+
+}  // namespace
+
+SceneDrawer::SceneDrawer(Engine& engine, TextureCache& textures) : engine_(&engine), textures_(&textures) {
+  skyFailed_ = !sky_.build(shader_names::kSky, "", shaders::kFullscreenVertex, shaders::kSkyFragment);
+  glGenVertexArrays(1, &emptyVao_);
+}
+
+SceneDrawer::~SceneDrawer() { glDeleteVertexArrays(1, &emptyVao_); }
+
+Program& SceneDrawer::program(int look, std::string_view shaderName) {
+  // A look whose program failed is drawn by the default shader's (the failure was logged once).
+  const int fallback = lookOf(*Shader::defaultShader()) | (look & kShadowPass);
+  if (failed_.count(look) && look != fallback) return program(fallback, shader_names::kDiffuse);
+  auto it = programs_.find(look);
+  if (it != programs_.end()) return *it->second;
+  auto p = std::make_unique<Program>();
+  if (!p->build(std::string(shaderName) + " (" + lookName(look) + ")", definesOf(look), shaders::kSceneVertex, shaders::kSceneFragment))
+    failed_.insert(look);
+  Program& made = *programs_.emplace(look, std::move(p)).first->second;
+  return failed_.count(look) && look != fallback ? program(fallback, shader_names::kDiffuse) : made;
+}
+
+std::vector<Batch> SceneDrawer::batches(const CameraPass& pass, const Camera& cam, GlFrameStats& stats) {
+  const QualityLevel& q = engine_->service<QualitySettings>().current();
+  const Vec3 eye = cam.transform().position();
+  BatchList list;
+  for (const Ref<MeshRenderer>& ref : pass.renderers) {
+    MeshRenderer* r = ref.get();
+    if (!r || !r->mesh()) continue;
+    const Material& m = materialOf(*r);
+    const Shader& shader = m.shader() ? *m.shader() : *Shader::defaultShader();
+    const int look = lookOf(shader);
+    AxisBox box = r->worldBounds();
+    float distance = std::max(glm::length(box.center() - eye) - glm::length(box.extents()), 0.0f);
+    float limit = q.drawDistance > 0 ? std::min(q.drawDistance, cam.farClip()) : cam.farClip();
+    if (look & kWind && q.detailDistance > 0) limit = std::min(limit, q.detailDistance);
+    if (distance > limit) {
+      ++stats.culled;
+      continue;
+    }
+    const bool blend = shader.transparent() || m.renderQueue() >= kTransparentQueue;
+    list.add(r->mesh().get(), const_cast<Material*>(&m), look, blend, r->transform().localToWorld(), distance);
+  }
+  return list.take();
+}
+
+void SceneDrawer::applyFrameUniforms(Program& p, const Frame& f) {
+  p.set("uViewProj", f.viewProj);
+  p.set("uLightViewProj", f.lightViewProj);
+  p.set("uTime", f.time);
+  p.set("uSunDir", f.sunDir);
+  p.set("uSunColor", f.sunColor);
+  p.set("uAmbient", f.ambient);
+  p.set("uCameraPos", f.eye);
+  p.set("uFogMode", f.fogMode);
+  p.set("uFogColor", f.fogColor);
+  p.set("uFogParams", f.fogParams);
+  p.set("uShadows", f.shadows);
+  p.set("uShadowTexel", f.shadowTexel);
+  p.set("uSkyTop", f.skyTop);
+  p.set("uSkyHorizon", f.skyHorizon);
+  p.set("uSkyBottom", f.skyBottom);
+  p.set("uMainTex", 0);
+  p.set("uShadowMap", 1);
+}
+
+void SceneDrawer::bindMaterial(Program& p, const Material& m, int look) {
+  p.set("uColor", m.color());
+  p.set("uCutoff", m.getFloat("_Cutoff", 0.5f));
+  if (look & kWind) p.set("uWind", Vec2(m.getFloat("_WindStrength", 0.08f), m.getFloat("_WindSpeed", 1.5f)));
+  glActiveTexture(GL_TEXTURE0);
+  const auto& tex = m.mainTexture();
+  glBindTexture(GL_TEXTURE_2D, tex ? textures_->get(*tex) : textures_->white());
+}
+
+void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, bool shadowPass, GlFrameStats& stats) {
+  instanceData_.clear();
+  for (Batch& b : list) {
+    b.first = instanceData_.size();
+    instanceData_.insert(instanceData_.end(), b.models.begin(), b.models.end());
+  }
+  meshes_.uploadInstances(instanceData_);
+  Program* current = nullptr;
+  for (const Batch& b : list) {
+    const GpuMesh& mesh = meshes_.get(*b.mesh);
+    if (mesh.indexCount == 0) continue;
+    int look = shadowPass ? ((b.look & (kCutout | kWind | kTextured)) | kShadowPass) : b.look;
+    const Shader* shader = b.material->shader().get();
+    Program& p = program(look, shader ? std::string_view(shader->name()) : shader_names::kDiffuse);
+    if (!p.valid()) continue;
+    if (&p != current) {
+      p.use();
+      applyFrameUniforms(p, frame);
+      current = &p;
+    }
+    bindMaterial(p, *b.material, look);
+    if (!shadowPass) {
+      if (b.blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+      if (b.twoSided || b.blend)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+    }
+    meshes_.bindInstances(mesh, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.models.size()));
+    ++stats.drawCalls;
+    if (!shadowPass) stats.triangles += mesh.indexCount / 3 * static_cast<int>(b.models.size());
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void SceneDrawer::drawSky(const Camera& cam, Frame& frame, GlFrameStats& stats) {
+  if (skyFailed_) return;  // the clear colour (the horizon) stands in
+  Mat4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
+  sky_.use();
+  sky_.set("uInverseViewProj", glm::inverse(viewProj));
+  sky_.set("uCameraPos", frame.eye);
+  sky_.set("uSkyTop", frame.skyTop);
+  sky_.set("uSkyHorizon", frame.skyHorizon);
+  sky_.set("uSkyBottom", frame.skyBottom);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void SceneDrawer::drawCamera(const CameraPass& pass, const Target& target, const Vec4& box, GlFrameStats& stats) {
+  Camera* cam = pass.camera.get();
+  if (!cam) return;
+  const RenderSettings& rs = engine_->service<RenderSettings>();
+  Frame frame;
+  frame.viewProj = cam->projectionMatrix() * cam->viewMatrix();
+  frame.eye = cam->transform().position();
+  frame.time = static_cast<float>(engine_->time().now());
+  frame.ambient = rgb(rs.ambientLight()) * rs.ambientIntensity();
+  frame.skyTop = rgb(rs.skyColorAt(1));
+  frame.skyHorizon = rgb(rs.skyColorAt(0));
+  frame.skyBottom = rgb(rs.skyColorAt(-1));
+  if (rs.fog()) {
+    frame.fogMode = rs.fogMode() == FogMode::Linear ? 1 : rs.fogMode() == FogMode::Exponential ? 2 : 3;
+    frame.fogColor = rgb(rs.fogColor());
+    frame.fogParams = {rs.fogDensity(), rs.fogStart(), rs.fogEnd()};
+  }
+  const Light* sun = findSun(*engine_);
+  if (sun) {
+    frame.sunDir = glm::normalize(sun->direction());
+    frame.sunColor = sun->color() * sun->intensity();
+  }
+  std::vector<Batch> list = batches(pass, *cam, stats);
+  glDisable(GL_SCISSOR_TEST);
+  const bool shadows = !list.empty() && prepareShadows(*cam, sun, frame, stats);
+  // Back to the camera's rectangle of its target (the shadow pass drew elsewhere).
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+  const auto x = static_cast<GLint>(box.x), y = static_cast<GLint>(box.y);
+  const auto w = static_cast<GLsizei>(box.z), h = static_cast<GLsizei>(box.w);
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  if (cam->clearMode() == ClearMode::Sky) drawSky(*cam, frame, stats);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);  // the view matrix mirrors z, so outward-wound faces turn clockwise
+  glCullFace(GL_BACK);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.depthTexture() : 0);
+  if (!shadows) frame.shadows = 0;
+  drawBatches(list, frame, false, stats);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace engine::gl
