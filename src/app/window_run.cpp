@@ -38,6 +38,7 @@ engine::Window* openGameWindow(engine::Engine& engine, const Options& options, s
   wo.width = options.windowWidth;
   wo.height = options.windowHeight;
   wo.fullscreen = options.fullscreen;
+  wo.keepFrames = !options.screenshot.empty();  // the capture must read exactly the last frame
   auto& window = engine.service<engine::Window>();
   std::string why;
   if (window.open(wo, &why)) return &window;

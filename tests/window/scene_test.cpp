@@ -73,6 +73,9 @@ TEST_F(SceneTest, SunShadowsFollowTheQualityLevel) {
     else
       EXPECT_NEAR(inShade, inSun, 10);
   }
+  scene_.floor->setReceiveShadows(false);
+  engine::FrameImage img = draw();
+  EXPECT_NEAR(at(img, shaded).x, at(img, open).x, 10) << "a renderer that receives none";
 }
 
 TEST_F(SceneTest, FogAndScreenEffectsChangeThePixels) {
@@ -92,12 +95,16 @@ TEST_F(SceneTest, FogAndScreenEffectsChangeThePixels) {
        },
        [](Vec3 cube, Vec3) { return cube.x > 200 && cube.y > 140 && cube.y < 230; }},
       {"grading to grey",
-       [](engine::Engine&, engine::SceneObject& cam) { cam.addComponent<engine::ColorGrading>().saturation = 0; },
+       [](engine::Engine&, engine::SceneObject& cam) {
+         cam.addComponent<engine::ColorGrading>().saturation = 0;
+       },
        [](Vec3 cube, Vec3 sky) {
          return std::abs(cube.x - cube.y) < 6 && std::abs(cube.y - cube.z) < 6 && std::abs(sky.x - sky.z) < 6;
        }},
       {"night vision",
-       [](engine::Engine&, engine::SceneObject& cam) { cam.addComponent<engine::NightVisionEffect>().turnOn(); },
+       [](engine::Engine&, engine::SceneObject& cam) {
+         cam.addComponent<engine::NightVisionEffect>().turnOn();
+       },
        [](Vec3 cube, Vec3 sky) { return cube.y > cube.x && cube.y > cube.z && sky.y > sky.z; }},
       {"infrared",
        [](engine::Engine&, engine::SceneObject& cam) { cam.addComponent<engine::InfraredEffect>(); },
@@ -163,7 +170,8 @@ TEST_F(SceneTest, ABrokenPictureIsMagentaWithOneError) {
                         Case{"pixels short of the size", shortPixels}}) {
     SCOPED_TRACE(c.name);
     logs().clear();
-    auto m = std::make_shared<engine::Material>("Pictured", engine::findShader(engine::shader_names::kUnlitTexture));
+    auto m = std::make_shared<engine::Material>("Pictured",
+                                                engine::findShader(engine::shader_names::kUnlitTexture));
     m->setMainTexture(c.texture);
     scene_.cube->setSharedMaterial(m);
     if (c.texture != shortPixels) {
@@ -171,7 +179,8 @@ TEST_F(SceneTest, ABrokenPictureIsMagentaWithOneError) {
     }
     engine::FrameImage img = draw();
     EXPECT_TRUE(windowtest::near(at(img, {0, 0.5f, -0.5f}), {255, 0, 255}));
-    EXPECT_EQ(logs().count(engine::log::Level::Error), c.texture == shortPixels ? 1 : 0) << "drawing adds none";
+    EXPECT_EQ(logs().count(engine::log::Level::Error), c.texture == shortPixels ? 1 : 0)
+        << "drawing adds none";
   }
 }
 

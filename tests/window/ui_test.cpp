@@ -77,7 +77,8 @@ class UiTest : public WindowTest {
   static int lit(const engine::FrameImage& img, Rect r, float level = 100) {
     int n = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += pixel(img, x, y).x > level;
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+        n += pixel(img, x, y).x > level;
     return n;
   }
 };

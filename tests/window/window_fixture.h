@@ -27,12 +27,15 @@ class WindowTest : public testsupport::EngineTest {
     options.width = kWidth;
     options.height = kHeight;
     options.vsync = false;
+    options.keepFrames = keepFrames_;
     window_ = &eng().service<engine::Window>();
     std::string why;
     if (!window_->open(options, &why)) GTEST_SKIP() << "no window can be made here: " << why;
   }
 
   engine::Window& window() { return *window_; }
+  // Whether the next SetUp opens the window with an off-screen frame target.
+  void setKeepFrames(bool on) { keepFrames_ = on; }
   // One frame as the game loop runs it in a window.
   void frame(int count = 1) {
     for (int i = 0; i < count; ++i) {
@@ -58,6 +61,7 @@ class WindowTest : public testsupport::EngineTest {
 
  private:
   engine::Window* window_ = nullptr;
+  bool keepFrames_ = false;
 };
 
 // Colours read back within this many steps of 255 count as equal.

@@ -28,25 +28,33 @@ engine::Camera& addCamera(engine::Engine& eng, const char* name, Vec4 viewport, 
 }
 
 TEST_F(WindowTest, CamerasClearTheirViewportsInDepthOrder) {
-  EXPECT_EQ(eng().service<engine::Screen>().width(), window().drawableWidth());
-  EXPECT_EQ(eng().service<engine::Screen>().height(), window().drawableHeight());
-  // Created out of order: depth decides. The right half is drawn over the full-screen red one,
-  // and a depth-only camera on top keeps the colour below it.
-  addCamera(eng(), "Right", {0.5f, 0, 0.5f, 1}, {0, 1, 0, 1}, 2);
-  addCamera(eng(), "Full", {0, 0, 1, 1}, {1, 0, 0, 1}, 1);
-  addCamera(eng(), "Keep", {0, 0, 1, 1}, {0, 0, 1, 1}, 3).setClearMode(engine::ClearMode::DepthOnly);
-  frame(2);
-  engine::FrameImage img = capture();
-  ASSERT_EQ(img.width, window().drawableWidth());
-  struct Case {
-    int x, y;
-    Vec3 rgb;
-  };
-  const int w = img.width, h = img.height;
-  for (const Case& c : {Case{5, 5, {255, 0, 0}}, Case{w / 2 - 3, h - 3, {255, 0, 0}},
-                        Case{w / 2 + 3, 3, {0, 255, 0}}, Case{w - 2, h - 2, {0, 255, 0}}}) {
-    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-    EXPECT_TRUE(near(pixel(img, c.x, c.y), c.rgb)) << pixel(img, c.x, c.y).x << " " << pixel(img, c.x, c.y).y;
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "through the frame target" : "straight into the window");
+    setKeepFrames(keep);
+    TearDown();
+    SetUp();
+    if (IsSkipped()) return;
+    EXPECT_EQ(eng().service<engine::Screen>().width(), window().drawableWidth());
+    EXPECT_EQ(eng().service<engine::Screen>().height(), window().drawableHeight());
+    // Created out of order: depth decides. The right half is drawn over the full-screen red one,
+    // and a depth-only camera on top keeps the colour below it.
+    addCamera(eng(), "Right", {0.5f, 0, 0.5f, 1}, {0, 1, 0, 1}, 2);
+    addCamera(eng(), "Full", {0, 0, 1, 1}, {1, 0, 0, 1}, 1);
+    addCamera(eng(), "Keep", {0, 0, 1, 1}, {0, 0, 1, 1}, 3).setClearMode(engine::ClearMode::DepthOnly);
+    frame(2);
+    engine::FrameImage img = capture();
+    ASSERT_EQ(img.width, window().drawableWidth());
+    struct Case {
+      int x, y;
+      Vec3 rgb;
+    };
+    const int w = img.width, h = img.height;
+    for (const Case& c : {Case{5, 5, {255, 0, 0}}, Case{w / 2 - 3, h - 3, {255, 0, 0}},
+                          Case{w / 2 + 3, 3, {0, 255, 0}}, Case{w - 2, h - 2, {0, 255, 0}}}) {
+      SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+      EXPECT_TRUE(near(pixel(img, c.x, c.y), c.rgb))
+          << pixel(img, c.x, c.y).x << " " << pixel(img, c.x, c.y).y;
+    }
   }
 }
 

@@ -89,6 +89,7 @@ bool Window::open(const WindowOptions& options, std::string* why) {
   auto gl = std::make_unique<GlRenderer>(*engine_);
   impl_->gl = gl.get();
   impl_->gl->setDrawing(drawing());
+  impl_->gl->setKeepFrames(options.keepFrames);
   engine_->service<Renderer>().setBackend(std::move(gl));
   return true;
 }

@@ -28,6 +28,9 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;  // desktop-sized borderless fullscreen
   bool vsync = true;
+  // Frames go through an off-screen target so that a capture at any time reads exactly the last
+  // shown frame (see GlRenderer); costs one full-screen copy per frame.
+  bool keepFrames = false;
   std::string title = "Longshot";
 };
 
@@ -53,8 +56,8 @@ class Window : public Service {
   void removeEventHandler(int id);
   // Called by present() after the scene and the UI are in the window's back buffer and before the
   // swap, with the GL context current and the window's own framebuffer bound over the whole
-  // drawable. Not called for a frame that is not drawn (minimised or zero-sized window). What a
-  // hook draws is not part of frame captures.
+  // drawable. Not called for a frame that is not drawn (minimised or zero-sized window). With
+  // keepFrames on, what a hook draws is not part of frame captures.
   using DrawHook = std::function<void()>;
   int addPostDrawHook(DrawHook hook);
   void removePostDrawHook(int id);

@@ -23,15 +23,15 @@ const Material& materialOf(const MeshRenderer& r) {
   return m ? *m : *kDefault;
 }
 
-
 void BatchList::add(Mesh* mesh, Material* material, int look, bool blend, const Mat4& model, float distance) {
   if (!blend) {
-    auto& byMesh = index_[material];
-    if (auto found = byMesh.find(mesh); found != byMesh.end()) {
-      batches_[found->second].models.push_back(model);
-      return;
-    }
-    byMesh.emplace(mesh, batches_.size());
+    auto& same = index_[material][mesh];  // batches of this material and mesh, one per look
+    for (std::size_t i : same)
+      if (batches_[i].look == look) {
+        batches_[i].models.push_back(model);
+        return;
+      }
+    same.push_back(batches_.size());
   }
   // Alpha-tested and swaying looks (grass, leaves) are seen from both sides.
   const bool twoSided = blend || (look & (kWind | kCutout)) != 0;
@@ -41,7 +41,8 @@ void BatchList::add(Mesh* mesh, Material* material, int look, bool blend, const 
 std::vector<Batch> BatchList::take() {
   auto firstBlend =
       std::stable_partition(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.blend; });
-  std::stable_sort(firstBlend, batches_.end(), [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+  std::stable_sort(firstBlend, batches_.end(),
+                   [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
   index_.clear();
   return std::move(batches_);
 }

@@ -18,7 +18,10 @@ class Shader;
 namespace engine::gl {
 
 // Bits of a look: which variant of the scene program draws a batch.
-inline constexpr int kLit = 1, kTextured = 2, kCutout = 4, kWind = 8, kSky = 16, kShadowPass = 32;
+inline constexpr int kLit = 1, kTextured = 2, kCutout = 4, kWind = 8, kSky = 16, kShadowPass = 32,
+                     kShadows = 64;
+// Not a program bit: the batch's renderers do not receive shadows.
+inline constexpr int kNoShadowsHere = 128;
 
 // The look that draws a shader's materials.
 int lookOf(const Shader& shader);
@@ -38,14 +41,14 @@ struct Batch {
 
 class BatchList {
  public:
-  // Adds one renderer's draw; opaque draws join the batch of the same material and mesh.
+  // Adds one renderer's draw; opaque draws join the batch of the same material, mesh and look.
   void add(Mesh* mesh, Material* material, int look, bool blend, const Mat4& model, float distance);
   // Opaque batches in the order they were first added, then see-through ones far to near.
   std::vector<Batch> take();
 
  private:
   std::vector<Batch> batches_;
-  std::unordered_map<const Material*, std::unordered_map<const Mesh*, std::size_t>> index_;
+  std::unordered_map<const Material*, std::unordered_map<const Mesh*, std::vector<std::size_t>>> index_;
 };
 
 }  // namespace engine::gl

@@ -35,7 +35,8 @@ std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
   return cp > 0x10FFFF ? 0xFFFD : cp;
 }
 
-Font::Font() : impl_(std::make_unique<Impl>()), atlas_(static_cast<std::size_t>(kAtlasSide) * kAtlasSide, 0) {}
+Font::Font()
+    : impl_(std::make_unique<Impl>()), atlas_(static_cast<std::size_t>(kAtlasSide) * kAtlasSide, 0) {}
 
 Font::~Font() {
   if (texture_) glDeleteTextures(1, &texture_);
@@ -44,7 +45,8 @@ Font::~Font() {
 bool Font::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty() || !stbtt_InitFont(&impl_->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+  if (bytes.empty() ||
+      !stbtt_InitFont(&impl_->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
     log::error("Cannot read the font \"{}\"; text is not drawn", path);
     file_.clear();
     return false;
@@ -59,7 +61,8 @@ const Font::Glyph& Font::glyph(std::uint32_t codepoint, int pixelSize) {
   static const Glyph kBlank;
   if (!loaded()) return kBlank;
   pixelSize = clampSize(pixelSize);
-  const std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 16) | static_cast<std::uint64_t>(pixelSize);
+  const std::uint64_t key =
+      (static_cast<std::uint64_t>(codepoint) << 16) | static_cast<std::uint64_t>(pixelSize);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   if (full_) return kBlank;
   const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(pixelSize));
@@ -85,8 +88,8 @@ const Font::Glyph& Font::glyph(std::uint32_t codepoint, int pixelSize) {
       full_ = true;
       return kBlank;
     }
-    stbtt_MakeGlyphBitmap(&impl_->info, &atlas_[static_cast<std::size_t>(shelfY_) * kAtlasSide + shelfX_], g.width,
-                          g.height, kAtlasSide, scale, scale, index);
+    stbtt_MakeGlyphBitmap(&impl_->info, &atlas_[static_cast<std::size_t>(shelfY_) * kAtlasSide + shelfX_],
+                          g.width, g.height, kAtlasSide, scale, scale, index);
     const float side = kAtlasSide;
     g.u0 = shelfX_ / side;
     g.v0 = shelfY_ / side;
@@ -116,7 +119,8 @@ float Font::lineHeight(int pixelSize) const {
   if (!loaded()) return pixelSize * 1.2f;
   int a = 0, d = 0, gap = 0;
   stbtt_GetFontVMetrics(&impl_->info, &a, &d, &gap);
-  return (a - d + gap) * stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(clampSize(pixelSize)));
+  return (a - d + gap) *
+         stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(clampSize(pixelSize)));
 }
 
 float Font::width(std::string_view text, int pixelSize) {

@@ -20,7 +20,7 @@ PostEffects::PostEffects() {
 
 PostEffects::~PostEffects() { glDeleteTextures(1, &lut_); }
 
-void PostEffects::apply(const Camera& camera, Target& target, const Vec4& box, GLuint emptyVao,
+void PostEffects::apply(const Camera& camera, const Surface& target, const Vec4& box, GLuint emptyVao,
                         GlFrameStats& stats) {
   std::vector<ScreenEffect*> effects = ScreenEffect::activeOn(camera);
   if (effects.empty() || failed_) return;
@@ -45,21 +45,21 @@ void PostEffects::apply(const Camera& camera, Target& target, const Vec4& box, G
   glTexImage3D(GL_TEXTURE_3D, 0, GL_RGB16F, n, n, n, 0, GL_RGB, GL_FLOAT, table.data());
 
   // The rectangle as it is now, read from a copy while the pass writes the target.
-  copy_.ensure(target.width(), target.height(), Target::Depth::None);
+  copy_.ensure(target.width, target.height, Target::Depth::None);
   const auto x = static_cast<GLint>(box.x), y = static_cast<GLint>(box.y);
   const auto w = static_cast<GLint>(box.z), h = static_cast<GLint>(box.w);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_.framebuffer());
   glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(x, y, w, h);
 
   program_.use();
   program_.set("uScene", 0);
   program_.set("uLut", 2);
   program_.set("uLutSize", static_cast<float>(n));
-  program_.set("uRect", Vec4(box.x / target.width(), box.y / target.height(), box.z / target.width(),
-                             box.w / target.height()));
+  const float tw = static_cast<float>(target.width), th = static_cast<float>(target.height);
+  program_.set("uRect", Vec4(box.x / tw, box.y / th, box.z / tw, box.w / th));
   program_.set("uNoise", std::min(noise, 1.0f));
   program_.set("uVignette", std::min(vignette, 1.0f));
   program_.set("uSeed", static_cast<float>(++frame_ % 977));

@@ -21,7 +21,8 @@ class PostEffects {
 
   // Applies the camera's effects that are on to its rectangle `box` (pixels) of `target`; nothing
   // when none is on. `emptyVao` is a vertex array with no inputs.
-  void apply(const Camera& camera, Target& target, const Vec4& box, GLuint emptyVao, GlFrameStats& stats);
+  void apply(const Camera& camera, const Surface& target, const Vec4& box, GLuint emptyVao,
+             GlFrameStats& stats);
 
  private:
   Program program_;

@@ -25,6 +25,7 @@ struct GlRenderer::Impl {
   gl::Target frame;   // what the window shows and captures read, at the screen size
   gl::Target scaled;  // the scene below full resolution (quality levels with a resolution scale)
   long long frames = 0;
+  std::size_t cameras = 0;  // passes of the last drawn frame
 };
 
 namespace {
@@ -63,27 +64,35 @@ GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)), 
 
 GlRenderer::~GlRenderer() = default;
 
+gl::Surface GlRenderer::output() const {
+  if (keepFrames_) return impl_->frame.surface();
+  const Screen& screen = engine_->service<Screen>();
+  return {0, screen.width(), screen.height()};
+}
+
 void GlRenderer::drawFrame(const std::vector<CameraPass>& passes) {
   if (!drawing_) return;
   stats_ = {};
+  impl_->cameras = passes.size();
   const Screen& screen = engine_->service<Screen>();
   const RenderSettings& settings = engine_->service<RenderSettings>();
   const float scale = std::clamp(engine_->service<QualitySettings>().current().resolutionScale, 0.25f, 1.0f);
-  gl::Target& frame = impl_->frame;
-  frame.ensure(screen.width(), screen.height(), gl::Target::Depth::Buffer);
-  const int sw = std::max(1, static_cast<int>(std::lround(screen.width() * scale)));
-  const int sh = std::max(1, static_cast<int>(std::lround(screen.height() * scale)));
-  const bool scaled = sw != frame.width() || sh != frame.height();
+  if (keepFrames_) impl_->frame.ensure(screen.width(), screen.height(), gl::Target::Depth::Buffer);
+  const gl::Surface out = output();
+  const int sw = std::max(1, static_cast<int>(std::lround(out.width * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(out.height * scale)));
+  const bool scaled = sw != out.width || sh != out.height;
   if (scaled) impl_->scaled.ensure(sw, sh, gl::Target::Depth::Buffer);
-  gl::Target& target = scaled ? impl_->scaled : frame;
-  target.bind();
+  const gl::Surface target = scaled ? impl_->scaled.surface() : out;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(0, 0, target.width, target.height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const CameraPass& pass : passes) {
     Camera* cam = pass.camera.get();
     if (!cam) continue;
-    PixelBox box = cameraBox(*cam, target.width(), target.height());
+    PixelBox box = cameraBox(*cam, target.width, target.height);
     const Vec4 rect(box.x, box.y, box.w, box.h);
     glViewport(box.x, box.y, box.w, box.h);
     glScissor(box.x, box.y, box.w, box.h);
@@ -94,9 +103,9 @@ void GlRenderer::drawFrame(const std::vector<CameraPass>& passes) {
     impl_->post.apply(*cam, target, rect, impl_->scene.emptyVertexArray(), stats_);
   }
   if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.framebuffer());
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, frame.width(), frame.height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.framebuffer);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, out.width, out.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   // GPU copies of freed meshes and textures go every few seconds.
@@ -109,11 +118,19 @@ void GlRenderer::drawFrame(const std::vector<CameraPass>& passes) {
 
 void GlRenderer::drawInterface() {
   if (!drawing_ || !frameReady_) return;
-  impl_->frame.bind();
-  impl_->ui.draw(impl_->frame.width(), impl_->frame.height(), stats_);
+  const gl::Surface out = output();
+  glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
+  glViewport(0, 0, out.width, out.height);
+  impl_->ui.draw(out.width, out.height, impl_->cameras == 0, stats_);
 }
 
 void GlRenderer::copyToWindow(int width, int height) {
+  frameReady_ = false;
+  if (!keepFrames_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    return;
+  }
   const gl::Target& frame = impl_->frame;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -121,15 +138,15 @@ void GlRenderer::copyToWindow(int width, int height) {
                     frame.width() == width && frame.height() == height ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
-  frameReady_ = false;
 }
 
 bool GlRenderer::readFrame(FrameImage& out) {
-  const gl::Target& frame = impl_->frame;
-  if (!frame.framebuffer()) return false;
-  const int w = frame.width(), h = frame.height();
+  const gl::Surface from = output();
+  if (keepFrames_ && !from.framebuffer) return false;
+  const int w = from.width, h = from.height;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
+  if (!from.framebuffer) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -137,8 +154,8 @@ bool GlRenderer::readFrame(FrameImage& out) {
   out.height = h;
   out.rgb.resize(static_cast<std::size_t>(w) * h * 3);
   for (int y = 0; y < h; ++y) {
-    const std::uint8_t* src =
-        rgba.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;  // GL rows start at the bottom
+    // GL rows start at the bottom.
+    const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;
     std::uint8_t* dst = out.rgb.data() + static_cast<std::size_t>(y) * w * 3;
     for (int x = 0; x < w; ++x) std::copy(src + x * 4, src + x * 4 + 3, dst + x * 3);
   }

@@ -1,8 +1,12 @@
 #pragma once
-// The OpenGL 3.3 core drawing backend of the renderer. It draws each frame into its own frame
-// target (so that captures read exactly what was shown): the cameras' passes at the quality
-// level's resolution scale, each camera's screen effects as a post pass, then the UI canvases and
-// the overlay at full size; the window then copies the target to its framebuffer and swaps.
+// The OpenGL 3.3 core drawing backend of the renderer. Each frame: the cameras' passes at the
+// quality level's resolution scale, each camera's screen effects as a post pass, then the UI
+// canvases and the overlay at full size; the window then swaps.
+//
+// Frames are drawn straight into the window's back buffer, where a capture reads them (exact until
+// the swap; after it, exact on drivers that swap by copying, as Mesa's software renderer does).
+// With keepFrames on, frames go through an off-screen target that is copied to the window, so a
+// capture at any time reads exactly the last shown frame, at the cost of that copy.
 //
 // Needs a current GL 3.3 core context for its whole life (construction through destruction).
 #include <memory>
@@ -12,6 +16,10 @@
 #include "engine/render/renderer.h"
 
 namespace engine {
+
+namespace gl {
+struct Surface;
+}
 
 // Figures of the last drawn frame.
 struct GlFrameStats {
@@ -31,10 +39,13 @@ class GlRenderer : public RenderBackend {
   void drawFrame(const std::vector<CameraPass>& passes) override;
   // Draws the UI canvases and this frame's overlay commands over the scene.
   void drawInterface();
-  // Copies the frame target to the window's framebuffer of `width` x `height` pixels.
+  // Brings the frame to the window's framebuffer of `width` x `height` pixels (a copy with
+  // keepFrames on) and leaves that framebuffer bound over the whole drawable.
   void copyToWindow(int width, int height);
-  // The frame target as RGB8, top row first, at the screen size.
+  // The last frame as RGB8, top row first, at the screen size.
   bool readFrame(FrameImage& out) override;
+  void setKeepFrames(bool on) { keepFrames_ = on; }
+  bool keepFrames() const { return keepFrames_; }
 
   // Off while the window is minimised or zero-sized: frames are skipped, nothing is touched.
   void setDrawing(bool on) { drawing_ = on; }
@@ -45,8 +56,11 @@ class GlRenderer : public RenderBackend {
 
  private:
   struct Impl;
+  // Where frames are drawn: the off-screen frame target or the window's framebuffer.
+  gl::Surface output() const;
   std::unique_ptr<Impl> impl_;
   Engine* engine_;
+  bool keepFrames_ = false;
   bool drawing_ = true;
   bool frameReady_ = false;
   GlFrameStats stats_;

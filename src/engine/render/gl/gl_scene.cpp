@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kTransparentQueue = 3000;
 
-
 std::string definesOf(int look) {
   std::string d;
   if (look & kLit) d += "#define LIT\n";
@@ -27,13 +26,19 @@ std::string definesOf(int look) {
   if (look & kWind) d += "#define WIND\n";
   if (look & kSky) d += "#define SKY\n";
   if (look & kShadowPass) d += "#define SHADOW_PASS\n";
+  if (look & kShadows) d += "#define SHADOWS\n";
   return d;
 }
 
 std::string lookName(int look) {
   std::string name = "scene";
-  for (auto [bit, word] : {std::pair{kLit, " lit"}, {kTextured, " textured"}, {kCutout, " cutout"},
-                           {kWind, " wind"}, {kSky, " sky"}, {kShadowPass, " shadow"}})
+  for (auto [bit, word] : {std::pair{kLit, " lit"},
+                           {kTextured, " textured"},
+                           {kCutout, " cutout"},
+                           {kWind, " wind"},
+                           {kSky, " sky"},
+                           {kShadowPass, " shadow pass"},
+                           {kShadows, " shadowed"}})
     if (look & bit) name += word;
   return name;
 }
@@ -42,7 +47,8 @@ std::string lookName(int look) {
 const Light* findSun(Engine& engine) {
   const Light* sun = nullptr;
   for (const Light* l : engine.findAll<Light>())
-    if (l->activeAndEnabled() && l->type() == LightType::Directional && (!sun || l->intensity() > sun->intensity()))
+    if (l->activeAndEnabled() && l->type() == LightType::Directional &&
+        (!sun || l->intensity() > sun->intensity()))
       sun = l;
   return sun;
 }
@@ -60,12 +66,13 @@ SceneDrawer::~SceneDrawer() { glDeleteVertexArrays(1, &emptyVao_); }
 
 Program& SceneDrawer::program(int look, std::string_view shaderName) {
   // A look whose program failed is drawn by the default shader's (the failure was logged once).
-  const int fallback = lookOf(*Shader::defaultShader()) | (look & kShadowPass);
+  const int fallback = lookOf(*Shader::defaultShader()) | (look & (kShadowPass | kShadows));
   if (failed_.count(look) && look != fallback) return program(fallback, shader_names::kDiffuse);
   auto it = programs_.find(look);
   if (it != programs_.end()) return *it->second;
   auto p = std::make_unique<Program>();
-  if (!p->build(std::string(shaderName) + " (" + lookName(look) + ")", definesOf(look), shaders::kSceneVertex, shaders::kSceneFragment))
+  if (!p->build(std::string(shaderName) + " (" + lookName(look) + ")", definesOf(look), shaders::kSceneVertex,
+                shaders::kSceneFragment))
     failed_.insert(look);
   Program& made = *programs_.emplace(look, std::move(p)).first->second;
   return failed_.count(look) && look != fallback ? program(fallback, shader_names::kDiffuse) : made;
@@ -90,7 +97,8 @@ std::vector<Batch> SceneDrawer::batches(const CameraPass& pass, const Camera& ca
       continue;
     }
     const bool blend = shader.transparent() || m.renderQueue() >= kTransparentQueue;
-    list.add(r->mesh().get(), const_cast<Material*>(&m), look, blend, r->transform().localToWorld(), distance);
+    list.add(r->mesh().get(), const_cast<Material*>(&m), r->receiveShadows() ? look : look | kNoShadowsHere,
+             blend, r->transform().localToWorld(), distance);
   }
   return list.take();
 }
@@ -125,6 +133,7 @@ void SceneDrawer::bindMaterial(Program& p, const Material& m, int look) {
 }
 
 void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, bool shadowPass, GlFrameStats& stats) {
+  if (list.empty()) return;
   instanceData_.clear();
   for (Batch& b : list) {
     b.first = instanceData_.size();
@@ -136,6 +145,8 @@ void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, bool shado
     const GpuMesh& mesh = meshes_.get(*b.mesh);
     if (mesh.indexCount == 0) continue;
     int look = shadowPass ? ((b.look & (kCutout | kWind | kTextured)) | kShadowPass) : b.look;
+    if (!shadowPass && frame.shadows && (look & kLit) && !(look & kNoShadowsHere)) look |= kShadows;
+    look &= ~kNoShadowsHere;
     const Shader* shader = b.material->shader().get();
     Program& p = program(look, shader ? std::string_view(shader->name()) : shader_names::kDiffuse);
     if (!p.valid()) continue;
@@ -179,17 +190,20 @@ void SceneDrawer::drawSky(const Camera& cam, Frame& frame, GlFrameStats& stats) 
   sky_.set("uSkyTop", frame.skyTop);
   sky_.set("uSkyHorizon", frame.skyHorizon);
   sky_.set("uSkyBottom", frame.skyBottom);
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque batches at the far plane: only pixels nothing covers are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
 }
 
-void SceneDrawer::drawCamera(const CameraPass& pass, const Target& target, const Vec4& box, GlFrameStats& stats) {
+void SceneDrawer::drawCamera(const CameraPass& pass, const Surface& target, const Vec4& box,
+                             GlFrameStats& stats) {
   Camera* cam = pass.camera.get();
   if (!cam) return;
   const RenderSettings& rs = engine_->service<RenderSettings>();
@@ -215,13 +229,12 @@ void SceneDrawer::drawCamera(const CameraPass& pass, const Target& target, const
   glDisable(GL_SCISSOR_TEST);
   const bool shadows = !list.empty() && prepareShadows(*cam, sun, frame, stats);
   // Back to the camera's rectangle of its target (the shadow pass drew elsewhere).
-  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   const auto x = static_cast<GLint>(box.x), y = static_cast<GLint>(box.y);
   const auto w = static_cast<GLsizei>(box.z), h = static_cast<GLsizei>(box.w);
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
-  if (cam->clearMode() == ClearMode::Sky) drawSky(*cam, frame, stats);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);  // the view matrix mirrors z, so outward-wound faces turn clockwise
@@ -229,7 +242,12 @@ void SceneDrawer::drawCamera(const CameraPass& pass, const Target& target, const
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.depthTexture() : 0);
   if (!shadows) frame.shadows = 0;
+  auto firstBlend = std::find_if(list.begin(), list.end(), [](const Batch& b) { return b.blend; });
+  std::vector<Batch> seeThrough(std::make_move_iterator(firstBlend), std::make_move_iterator(list.end()));
+  list.erase(firstBlend, list.end());
   drawBatches(list, frame, false, stats);
+  if (cam->clearMode() == ClearMode::Sky) drawSky(*cam, frame, stats);
+  drawBatches(seeThrough, frame, false, stats);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);

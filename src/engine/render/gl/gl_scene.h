@@ -11,9 +11,9 @@
 
 #include "engine/render/gl/gl_batches.h"
 #include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/gl_resources.h"
 #include "engine/render/gl/gl_target.h"
-#include "engine/render/gl/gl_renderer.h"
 
 namespace engine {
 class Light;
@@ -29,7 +29,7 @@ class SceneDrawer {
   SceneDrawer& operator=(const SceneDrawer&) = delete;
 
   // Draws into the bound target; `box` is the camera's rectangle in it (pixels).
-  void drawCamera(const CameraPass& pass, const Target& target, const Vec4& box, GlFrameStats& stats);
+  void drawCamera(const CameraPass& pass, const Surface& target, const Vec4& box, GlFrameStats& stats);
   void sweep() { meshes_.sweep(); }
   // A vertex array with no inputs, for full-screen triangles drawn from gl_VertexID.
   GLuint emptyVertexArray() const { return emptyVao_; }

@@ -29,7 +29,9 @@ void main() {
   vNormal = mat3(aModel) * aNormal;
   vUv = aUv;
   vColor = aColor;
+#ifdef SHADOWS
   vLight = uLightViewProj * world;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -71,16 +73,19 @@ float fogVisibility(float d) {
 }
 
 float sunVisibility(float ndl) {
-  if (uShadows == 0) return 1.0;
+#ifndef SHADOWS
+  return 1.0;
+#else
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.z >= 1.0) return 1.0;
-  float bias = mix(0.0025, 0.0006, ndl);
+  float bias = mix(0.004, 0.001, ndl);
   if (uShadows == 1) return texture(uShadowMap, vec3(p.xy, p.z - bias));
   float lit = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
       lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
   return lit / 9.0;
+#endif
 }
 
 void main() {

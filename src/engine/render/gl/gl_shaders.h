@@ -2,7 +2,8 @@
 // GLSL sources of the GL backend (version line and defines are added by gl::Program::build).
 //
 // The scene program is built per look from defines: LIT (sun and ambient), TEXTURED, CUTOUT
-// (alpha test), WIND (vertices sway), SKY (gradient by view direction), SHADOW_PASS (depth only).
+// (alpha test), WIND (vertices sway), SKY (gradient by view direction), SHADOW_PASS (depth only),
+// SHADOWS (reads the sun's shadow map).
 // Vertex inputs: 0 position, 1 normal, 2 uv, 3 colour, 4-7 the instance's model matrix.
 namespace engine::gl::shaders {
 

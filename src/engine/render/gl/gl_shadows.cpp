@@ -18,7 +18,8 @@ namespace {
 ShadowMode shadowModeFor(const QualityLevel& q, const Light* sun) {
   if (!sun || q.shadowDistance <= 0 || q.shadows == ShadowMode::None || sun->shadows() == ShadowMode::None)
     return ShadowMode::None;
-  return q.shadows == ShadowMode::Soft && sun->shadows() == ShadowMode::Soft ? ShadowMode::Soft : ShadowMode::Hard;
+  return q.shadows == ShadowMode::Soft && sun->shadows() == ShadowMode::Soft ? ShadowMode::Soft
+                                                                             : ShadowMode::Hard;
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
   const int size = mode == ShadowMode::Soft ? 2048 : 1024;
   const float distance = std::min(q.shadowDistance, cam.farClip());
   const float halfHeight = distance * std::tan(glm::radians(cam.fieldOfView()) * 0.5f);
-  const float radius = std::sqrt(distance * distance * 0.25f + halfHeight * halfHeight * (1 + cam.aspect() * cam.aspect()));
+  const float radius =
+      std::sqrt(distance * distance * 0.25f + halfHeight * halfHeight * (1 + cam.aspect() * cam.aspect()));
   const Vec3 centre = frame.eye + cam.transform().forward() * (distance * 0.5f);
   const Vec3 dir = frame.sunDir;
   const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
@@ -53,7 +55,8 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
     if (shader.transparent() || lookOf(shader) == kSky) continue;
     AxisBox box = r->worldBounds();
     if (glm::length(box.center() - centre) > radius + kBehind + glm::length(box.extents())) continue;
-    casters.add(r->mesh().get(), const_cast<Material*>(&m), lookOf(shader), false, r->transform().localToWorld(), 0);
+    casters.add(r->mesh().get(), const_cast<Material*>(&m), lookOf(shader), false,
+                r->transform().localToWorld(), 0);
   }
   std::vector<Batch> list = casters.take();
   shadowMap_.ensure(size, size, Target::Depth::Texture, 0);

@@ -5,6 +5,13 @@
 
 namespace engine::gl {
 
+// Somewhere to draw: a framebuffer (0 is the window's) and its size in pixels.
+struct Surface {
+  GLuint framebuffer = 0;
+  int width = 0;
+  int height = 0;
+};
+
 class Target {
  public:
   enum class Depth { None, Buffer, Texture };
@@ -24,6 +31,7 @@ class Target {
   GLuint depthTexture() const { return depth_ == Depth::Texture ? depthId_ : 0; }
   int width() const { return width_; }
   int height() const { return height_; }
+  Surface surface() const { return {fbo_, width_, height_}; }
 
  private:
   GLuint fbo_ = 0;

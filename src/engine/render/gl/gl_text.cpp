@@ -37,7 +37,8 @@ std::vector<TextLine> layoutLines(Font& font, std::string_view text, int px, flo
   std::size_t start = 0;
   for (;;) {
     std::size_t nl = text.find('\n', start);
-    std::string_view p = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    std::string_view p =
+        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
     if (wrap && maxWidth > 0 && !p.empty() && font.width(p, px) > maxWidth)
       wrapParagraph(font, p, px, maxWidth, lines);
     else

@@ -14,6 +14,7 @@ struct TextLine {
 };
 
 // `maxWidth` <= 0 or `wrap` false: only "\n" breaks lines. Spaces where a line breaks are dropped.
-std::vector<TextLine> layoutLines(Font& font, std::string_view text, int pixelSize, float maxWidth, bool wrap);
+std::vector<TextLine> layoutLines(Font& font, std::string_view text, int pixelSize, float maxWidth,
+                                  bool wrap);
 
 }  // namespace engine::gl

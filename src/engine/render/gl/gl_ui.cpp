@@ -38,8 +38,8 @@ Vec4 subUv(const Vec4& uv, const Rect& whole, const Rect& part) {
 }  // namespace
 
 std::string UiDrawer::defaultFontPath() {
-  for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-                        "/usr/share/fonts/TTF/DejaVuSans.ttf"}) {
+  for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                        "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"}) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(p, ec)) return p;
   }
@@ -83,7 +83,8 @@ void UiDrawer::usePicture(GLuint picture) {
 
 void UiDrawer::quad(const Rect& r, const Vec4& uv, const Vec4& color, float kind) {
   if (r.width <= 0 || r.height <= 0 || color.w <= 0) return;
-  const Vertex tl{{r.x, r.yMax()}, {uv.x, uv.y}, color, kind}, tr{{r.xMax(), r.yMax()}, {uv.z, uv.y}, color, kind};
+  const Vertex tl{{r.x, r.yMax()}, {uv.x, uv.y}, color, kind},
+      tr{{r.xMax(), r.yMax()}, {uv.z, uv.y}, color, kind};
   const Vertex bl{{r.x, r.y}, {uv.x, uv.w}, color, kind}, br{{r.xMax(), r.y}, {uv.z, uv.w}, color, kind};
   vertices_.insert(vertices_.end(), {tl, bl, br, tl, br, tr});
   runs_.back().count += 6;
@@ -145,7 +146,8 @@ void UiDrawer::image(const Image& img, const Rect& rect, const Vec4& color) {
   }
 }
 
-void UiDrawer::text(std::string_view s, const Rect& rect, int px, TextAlign align, bool wrap, const Vec4& color) {
+void UiDrawer::text(std::string_view s, const Rect& rect, int px, TextAlign align, bool wrap,
+                    const Vec4& color) {
   if (s.empty() || !font_.loaded() || color.w <= 0) return;
   px = std::clamp(px, Font::kMinSize, Font::kMaxSize);
   if (runs_.empty()) usePicture(textures_->white());  // glyphs ride along with any picture
@@ -155,7 +157,9 @@ void UiDrawer::text(std::string_view s, const Rect& rect, int px, TextAlign alig
   float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + block * 0.5f : rect.y + block;
   float baseline = std::round(top - font_.ascent(px));
   for (const TextLine& line : lines) {
-    float pen = column == 0 ? rect.x : column == 1 ? rect.center().x - line.width * 0.5f : rect.xMax() - line.width;
+    float pen = column == 0   ? rect.x
+                : column == 1 ? rect.center().x - line.width * 0.5f
+                              : rect.xMax() - line.width;
     pen = std::round(pen);
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < line.text.size();) {
@@ -163,8 +167,9 @@ void UiDrawer::text(std::string_view s, const Rect& rect, int px, TextAlign alig
       if (previous) pen += font_.kerning(previous, cp, px);
       const Font::Glyph& g = font_.glyph(cp, px);
       // Whole pixels: each atlas texel lands on one screen pixel, so text is crisp.
-      const Rect box{std::round(pen) + static_cast<float>(g.left), baseline + static_cast<float>(g.top - g.height),
-                     static_cast<float>(g.width), static_cast<float>(g.height)};
+      const Rect box{std::round(pen) + static_cast<float>(g.left),
+                     baseline + static_cast<float>(g.top - g.height), static_cast<float>(g.width),
+                     static_cast<float>(g.height)};
       quad(box, {g.u0, g.v0, g.u1, g.v1}, color, 1);
       pen += g.advance;
       previous = cp;
@@ -173,7 +178,7 @@ void UiDrawer::text(std::string_view s, const Rect& rect, int px, TextAlign alig
   }
 }
 
-void UiDrawer::draw(int width, int height, GlFrameStats& stats) {
+void UiDrawer::draw(int width, int height, bool noCamera, GlFrameStats& stats) {
   if (failed_) return;
   vertices_.clear();
   runs_.clear();
@@ -202,9 +207,16 @@ void UiDrawer::draw(int width, int height, GlFrameStats& stats) {
           usePicture(c.texture ? textures_->get(*c.texture) : textures_->white());
           quad(r, {0, 0, 1, 1}, c.color, 0);
           break;
-        case OverlayCommand::Kind::Text: text(c.text, r, c.fontSize, TextAlign::UpperLeft, true, c.color); break;
+        case OverlayCommand::Kind::Text:
+          text(c.text, r, c.fontSize, TextAlign::UpperLeft, true, c.color);
+          break;
       }
     }
+  if (noCamera && vertices_.empty()) {
+    const int px = std::max(12, static_cast<int>(std::lround(height / 40.0)));
+    text("No camera is drawing this scene", {0, 0, static_cast<float>(width), static_cast<float>(height)}, px,
+         TextAlign::MiddleCenter, true, {0.6f, 0.6f, 0.6f, 1});
+  }
   flush(width, height, stats);
 }
 

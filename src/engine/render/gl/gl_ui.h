@@ -23,8 +23,9 @@ class UiDrawer {
   UiDrawer(const UiDrawer&) = delete;
   UiDrawer& operator=(const UiDrawer&) = delete;
 
-  // Draws into the bound target of `width` x `height` pixels.
-  void draw(int width, int height, GlFrameStats& stats);
+  // Draws into the bound target of `width` x `height` pixels. With `noCamera` and nothing else to
+  // draw, a notice says so (an empty black window looks like a hang).
+  void draw(int width, int height, bool noCamera, GlFrameStats& stats);
 
   // The font file the UI reads: DejaVu Sans from the system's fonts.
   static std::string defaultFontPath();
@@ -45,7 +46,8 @@ class UiDrawer {
   void quad(const Rect& r, const Vec4& uv, const Vec4& color, float kind);
   void image(const Image& img, const Rect& rect, const Vec4& color);
   void radial(const Rect& rect, const Vec4& uv, float amount, const Vec4& color);
-  void text(std::string_view text, const Rect& rect, int pixelSize, TextAlign align, bool wrap, const Vec4& color);
+  void text(std::string_view text, const Rect& rect, int pixelSize, TextAlign align, bool wrap,
+            const Vec4& color);
   void flush(int width, int height, GlFrameStats& stats);
 
   Engine* engine_;

@@ -1,0 +1,1 @@
+longshot_bench(window DEPS engine_window)
