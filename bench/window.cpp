@@ -48,7 +48,8 @@ void buildWorld(Engine& eng) {
   auto& sun = eng.createObject("Sun");
   sun.transform().setForward(glm::normalize(Vec3(0.4f, -1, 0.5f)));
   sun.addComponent<Light>(LightType::Directional);
-  eng.createObject("Floor").addComponent<MeshRenderer>(Mesh::plane(400, 400, 4), lit("Ground", {0.35f, 0.5f, 0.25f, 1}));
+  eng.createObject("Floor").addComponent<MeshRenderer>(Mesh::plane(400, 400, 4),
+                                                       lit("Ground", {0.35f, 0.5f, 0.25f, 1}));
 }
 
 // 100 separate meshes of ~1,000 triangles (spheres), five shared materials.
@@ -108,7 +109,8 @@ void runFrames(benchmark::State& state, const std::function<void(Engine&)>& buil
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
   state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-  state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * 0.99))];
+  state.counters["p99_ms"] =
+      sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * 0.99))];
   state.counters["draw_calls"] = window.frameStats().drawCalls;
   state.counters["triangles"] = window.frameStats().triangles;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "window_fixture.h"
@@ -158,6 +159,24 @@ TEST_F(WindowTest, F11AndAltEnterToggleFullscreen) {
   EXPECT_FALSE(key(SDLK_RETURN, KMOD_LALT));
   EXPECT_FALSE(key(SDLK_RETURN, KMOD_NONE)) << "Enter alone is not the toggle";
   EXPECT_EQ(eng().service<engine::Screen>().width(), window().drawableWidth());
+}
+
+TEST_F(WindowTest, TheInputServicesCursorStateIsApplied) {
+  auto& input = eng().service<engine::Input>();
+  input.setCursorLock(engine::CursorLock::Locked);
+  input.setCursorVisible(false);
+  window().pumpEvents();
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  input.setCursorLock(engine::CursorLock::Confined);
+  input.setCursorVisible(true);
+  window().pumpEvents();
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+  EXPECT_EQ(SDL_GetWindowGrab(window().sdlWindow()), SDL_TRUE);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  input.setCursorLock(engine::CursorLock::None);
+  window().pumpEvents();
+  EXPECT_EQ(SDL_GetWindowGrab(window().sdlWindow()), SDL_FALSE);
 }
 
 #ifdef LONGSHOT_BINARY

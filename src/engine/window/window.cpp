@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -23,6 +24,9 @@ struct Window::Impl {
   bool minimized = false;
   int drawableW = 0, drawableH = 0;
   int nextId = 1;
+  // The cursor state last applied from the input service.
+  CursorLock cursorLock = CursorLock::None;
+  bool cursorVisible = true;
   std::vector<std::pair<int, EventHandler>> handlers;
   std::vector<std::pair<int, DrawHook>> hooks;
 };
@@ -103,6 +107,13 @@ void Window::close() {
     engine_->service<Renderer>().setBackend(nullptr);
     impl_->gl = nullptr;
   }
+  if (impl_->window) {
+    // The cursor is the process's, not the window's: give it back as it was.
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+    impl_->cursorLock = CursorLock::None;
+    impl_->cursorVisible = true;
+  }
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   impl_->context = nullptr;
@@ -130,8 +141,24 @@ void Window::removePostDrawHook(int id) {
   std::erase_if(impl_->hooks, [id](const auto& h) { return h.first == id; });
 }
 
+void Window::applyCursor() {
+  const Input* input = engine_->findService<Input>();
+  if (!input) return;
+  if (input->cursorLock() != impl_->cursorLock) {
+    impl_->cursorLock = input->cursorLock();
+    // Locked: hidden and held in place, motion still reported; confined: kept inside the window.
+    SDL_SetRelativeMouseMode(impl_->cursorLock == CursorLock::Locked ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowGrab(impl_->window, impl_->cursorLock == CursorLock::Confined ? SDL_TRUE : SDL_FALSE);
+  }
+  if (input->cursorVisible() != impl_->cursorVisible) {
+    impl_->cursorVisible = input->cursorVisible();
+    SDL_ShowCursor(impl_->cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+  }
+}
+
 void Window::pumpEvents() {
   if (!isOpen()) return;
+  applyCursor();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     // A copy: a handler may add or remove handlers while this event is handed round.

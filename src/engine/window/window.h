@@ -62,7 +62,8 @@ class Window : public Service {
   int addPostDrawHook(DrawHook hook);
   void removePostDrawHook(int id);
 
-  // Takes every pending event. The window itself: closing asks the engine to quit (the loop then
+  // Takes every pending event, after applying the input service's cursor lock and visibility
+  // as they are now. The window itself: closing asks the engine to quit (the loop then
   // runs the quit moment); focus lost and gained call Engine::focus; minimising and restoring call
   // Engine::pause; a resize sets the Screen to the new drawable size; F11 and Alt+Enter toggle
   // fullscreen.
@@ -96,6 +97,7 @@ class Window : public Service {
  private:
   struct Impl;
   void handle(const SDL_Event& event);
+  void applyCursor();
   void updateDrawableSize();
   std::unique_ptr<Impl> impl_;
   Engine* engine_ = nullptr;
