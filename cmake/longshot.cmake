@@ -7,6 +7,7 @@ endif()
 # longshot_library(<target> DEPS <targets...>): a static library of every .cpp in the current folder.
 function(longshot_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  longshot_headers(${target})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     add_library(${target} INTERFACE)

@@ -8,7 +8,9 @@
 #include <iostream>
 #include <ostream>
 #include <thread>
+#include <utility>
 
+#include "app/command_line.h"
 #include "app/dump_data.h"
 #include "app/dump_scene.h"
 #include "app/folder_lock.h"
@@ -48,13 +50,60 @@ int lockDataFolder(const std::string& folder, FolderLock& lock) {
 
 void requestStop() { g_stop = 1; }
 
+namespace {
+
+constexpr int kMaxFrames = 100000000;
+
+int refuse(std::ostream& err, std::string_view flag, std::string_view value, std::string_view expected) {
+  err << "longshot: " << flag << ": '" << printable(value) << "' is not " << expected << " (see --help)\n";
+  return 2;
+}
+
+// Turns the flags' texts into values; returns -1, or 2 after one line on `err`. Values arrive as
+// text so that no number is ever converted unchecked.
+int readValues(const CLI::App& cli, const std::string& frames, const std::string& seed, Options& o,
+               std::ostream& err) {
+  // An empty value would quietly mean "not given" (for --data-dir: the player's real folder).
+  const std::pair<const char*, const std::string*> texts[] = {{"--frames", &frames},
+                                                              {"--seed", &seed},
+                                                              {"--scene", &o.scene},
+                                                              {"--data-dir", &o.dataDir},
+                                                              {"--screenshot", &o.screenshot}};
+  for (const auto& [flag, text] : texts) {
+    if (cli.count(flag) > 0 && text->empty()) {
+      err << "longshot: " << flag << ": the value is empty (see --help)\n";
+      return 2;
+    }
+  }
+  if (cli.count("--frames") > 0) {
+    const auto n = parseNumber<int>(frames, 0, kMaxFrames);
+    if (!n) return refuse(err, "--frames", frames, "a whole number from 0 to 100000000");
+    o.frames = *n;
+  }
+  if (cli.count("--seed") > 0) {
+    const auto n = parseNumber<std::uint64_t>(seed);
+    if (!n) return refuse(err, "--seed", seed, "a whole number from 0 to 18446744073709551615");
+    o.seed = *n;
+    o.seedGiven = true;
+  }
+  if (!o.scene.empty() && o.scene.find_first_not_of("0123456789") == std::string::npos) {
+    const auto n = parseNumber<int>(o.scene, 0);
+    if (!n) return refuse(err, "--scene", o.scene, "a scene name or a build index");
+    o.sceneIndex = *n;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& out, std::ostream& err) {
   CLI::App cli{"Longshot: a first-person hunting game.", "longshot"};
+  std::string frames, seed;
   cli.add_flag("--headless", o.headless, "Run without a window or sound device");
-  cli.add_option("--frames", o.frames, "Run this many frames at a fixed frame time of 1/60 s, then quit")
-      ->check(CLI::Range(0, 100000000));
+  cli.add_option("--frames", frames, "Run this many frames at a fixed frame time of 1/60 s, then quit")
+      ->type_name("N");
   cli.add_option("--data-dir", o.dataDir, "The player's data folder (stores, saved files)");
-  auto* seed = cli.add_option("--seed", o.seed, "Seed of the engine's random generator");
+  cli.add_option("--seed", seed, "Seed of the engine's random generator (0 to 2^64-1)")->type_name("N");
   cli.add_option("--scene", o.scene,
                  "Start in this scene (name or build index) instead of the start-up scene");
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file before quitting");
@@ -92,11 +141,11 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
     // One clear line: what was wrong, and where to look.
     std::string what = e.what();
     if (auto nl = what.find('\n'); nl != std::string::npos) what = what.substr(0, nl);
-    err << "longshot: " << what << " (see --help)\n";
+    // The message may quote the input: keep it printable and short.
+    err << "longshot: " << printable(what, 200) << " (see --help)\n";
     return 2;
   }
-  o.seedGiven = seed->count() > 0;
-  return -1;
+  return readValues(cli, frames, seed, o, err);
 }
 
 int run(const Options& o, std::ostream& out) {
@@ -112,9 +161,7 @@ int run(const Options& o, std::ostream& out) {
 
   engine.loadScene(0);
   if (!o.scene.empty()) {
-    bool ok;
-    const bool numeric = o.scene.find_first_not_of("0123456789") == std::string::npos;
-    ok = numeric ? engine.loadScene(std::stoi(o.scene)) : engine.loadScene(o.scene);
+    const bool ok = o.sceneIndex >= 0 ? engine.loadScene(o.sceneIndex) : engine.loadScene(o.scene);
     if (!ok) return 2;
   }
   if (o.dumpScene) return runDumpScene(engine, out);

@@ -13,7 +13,8 @@ struct Options {
   std::string dataDir;
   std::uint64_t seed = 1;
   bool seedGiven = false;
-  std::string scene;
+  std::string scene;    // a scene name, or the digits of a build index
+  int sceneIndex = -1;  // the build index when `scene` is one, else -1
   std::string screenshot;
   bool dumpData = false;
   int windowWidth = 1280;  // --window WxH
@@ -23,7 +24,8 @@ struct Options {
 };
 
 // Parses the command line. Returns -1 when the program should go on, else the exit code to leave
-// with: 0 after --help, 2 after a bad flag or value (one line on `err`).
+// with: 0 after --help, 2 after a bad flag or value (one line on `err`). Numbers are whole
+// decimals in their flag's range; an empty value is refused for every flag that takes one.
 int parseOptions(int argc, const char* const* argv, Options& options, std::ostream& out, std::ostream& err);
 
 // Runs the game (headless: fixed frame time of 1/60 s, as fast as it can). Returns the exit code:

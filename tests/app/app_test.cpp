@@ -7,11 +7,14 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
 
 #include "app/app.h"
+#include "engine/core/engine.h"
+#include "engine/storage/storage.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -52,15 +55,89 @@ TEST(CommandLine, HelpListsEveryFlag) {
     EXPECT_THAT(p.out, testing::HasSubstr(flag));
 }
 
+// The edges of each number's range are accepted; a scene given by digits is a build index.
+TEST(CommandLine, NumbersAtTheEdgesOfTheirRange) {
+  struct Case {
+    std::vector<const char*> args;
+    int frames;
+    std::uint64_t seed;
+    int sceneIndex;
+    std::string scene;
+  };
+  const Case cases[] = {
+      {{"--frames", "0", "--seed", "0"}, 0, 0, -1, ""},
+      {{"--frames", "100000000", "--seed", "18446744073709551615"}, 100000000, 18446744073709551615u, -1, ""},
+      {{"--frames", "007", "--scene", "0"}, 7, 1, 0, "0"},
+      {{"--scene", "2147483647"}, -1, 1, 2147483647, "2147483647"},
+      {{"--scene", "-1"}, -1, 1, -1, "-1"},  // a name, not an index (and no scene has it)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Parsed p = parse(c.args);
+    ASSERT_EQ(p.code, -1) << p.err;
+    EXPECT_EQ(p.options.frames, c.frames);
+    EXPECT_EQ(p.options.seed, c.seed);
+    EXPECT_EQ(p.options.sceneIndex, c.sceneIndex);
+    EXPECT_EQ(p.options.scene, c.scene);
+  }
+}
+
+// Whatever the value, a refusal is exactly one printable line, starting with the program's name.
+void expectOneLineRefusal(const Parsed& p) {
+  EXPECT_EQ(p.code, 2);
+  EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err;
+  EXPECT_TRUE(p.err.ends_with("\n")) << p.err;
+  EXPECT_THAT(p.err, testing::StartsWith("longshot: "));
+  EXPECT_LT(p.err.size(), 400u);
+  for (const char c : p.err.substr(0, p.err.size() - 1))
+    EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(static_cast<unsigned char>(c)) << " in " << p.err;
+}
+
 TEST(CommandLine, BadFlagsAndValuesGetOneLineAndCode2) {
   const std::vector<std::vector<const char*>> cases = {{"--bogus"},  {"--frames", "many"}, {"--frames", "-4"},
                                                        {"--frames"}, {"--seed", "x"},      {"stray"}};
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front());
-    Parsed p = parse(args);
-    EXPECT_EQ(p.code, 2);
-    EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err;
-    EXPECT_THAT(p.err, testing::StartsWith("longshot: "));
+    expectOneLineRefusal(parse(args));
+  }
+}
+
+TEST(CommandLine, HostileValuesAreRefusedInOneLine) {
+  const std::string longDigits(5000, '9');
+  const std::string longName(5000, 'x');
+  const std::vector<std::string> numbers = {
+      "-1", "nan", "NaN",  "inf",      "",     "1e3",      "0x10", " 5",  "5 ",
+      "+5", "3.5", "5abc", "\xff\xfe", "4\n5", longDigits, "-0x1", "\t7", "18446744073709551616"};
+  for (const char* flag : {"--frames", "--seed"})
+    for (const std::string& value : numbers) {
+      SCOPED_TRACE(std::string(flag) + " " + testing::PrintToString(value.substr(0, 30)));
+      expectOneLineRefusal(parse({flag, value.c_str()}));
+    }
+  const std::vector<std::vector<std::string>> others = {
+      {"--seed", "-1"},
+      {"--seed", "18446744073709551616"},
+      {"--seed", "99999999999999999999999"},
+      {"--frames", "100000001"},
+      {"--frames", "99999999999"},
+      {"--frames", "2147483648"},
+      {"--scene", "99999999999"},
+      {"--scene", "2147483648"},
+      {"--scene", longDigits},
+      {"--scene", ""},
+      {"--data-dir", ""},
+      {"--screenshot", ""},
+      {"--frames=" + longDigits},
+      {"--\xff\xfe"},
+      {"--" + longName},
+      {"stray\nsecond line"},
+      {"\x1b[2J"},
+  };
+  for (const auto& args : others) {
+    SCOPED_TRACE(testing::PrintToString(args.front().substr(0, 30)) +
+                 (args.size() > 1 ? " " + testing::PrintToString(args[1].substr(0, 30)) : ""));
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    expectOneLineRefusal(parse(argv));
   }
 }
 
@@ -112,11 +189,68 @@ TEST(Executable, HeadlessRunsTheStartupSceneForNFrames) {
   EXPECT_EQ(bad.status, 2);
 }
 
-TEST(Executable, SigtermRunsTheQuitMoment) {
+TEST(Executable, BadValuesExitWith2BeforeTheGameStarts) {
+  for (const char* args : {"--scene 99999999999", "--seed -1", "--seed 18446744073709551616", "--seed ''",
+                           "--data-dir ''", "--frames 1e9"}) {
+    SCOPED_TRACE(args);
+    ProcessRun r = start(args);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+}
+
+// Opens the store of a data folder the way the game does, for a test to read or prepare it.
+struct Store {
+  explicit Store(const std::filesystem::path& folder) { engine.setDataFolder(folder.string()); }
+  engine::Storage& storage() { return engine.service<engine::Storage>(); }
+  engine::Engine engine{1};
+};
+
+TEST(Executable, SigtermRunsTheQuitMomentAndTheProfileIsSaved) {
   testsupport::TempFolder data;
-  ProcessRun r = start("--headless --data-dir " + data.path().string(), data.path() / "store.db");
+  {
+    // A returning player: the stored preferences are what the profile loads.
+    Store store(data.path());
+    store.storage().prefs().setInt("FirstGameRun", 1);
+    store.storage().prefs().setInt("Coins", 4321);
+    store.storage().prefs().setInt("StartDeerlevel", 3);
+    store.storage().close();
+  }
+  ASSERT_FALSE(std::filesystem::exists(data.path() / "store.db-wal"));
+  // The write-ahead log appears when the game opens the store, after its signal handlers are set.
+  ProcessRun r = start("--headless --data-dir " + data.path().string(), data.path() / "store.db-wal");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_THAT(r.out, testing::HasSubstr("quit moment done"));
+  // Only the profile's save writes these save-store entries.
+  Store store(data.path());
+  engine::SaveStore& saves = store.storage().saves();
+  ASSERT_TRUE(saves.exists("MoneyInBank"));
+  EXPECT_EQ(saves.loadInt("MoneyInBank"), 4321);
+  EXPECT_EQ(saves.loadInt("LevelId"), 3);
+}
+
+TEST(Executable, DumpDataPrintsTheNamedFolder) {
+  testsupport::TempFolder data, home;
+  {
+    Store store(data.path());
+    store.storage().prefs().setString("dump_marker", "from the named folder");
+    store.storage().close();
+  }
+  // The default folder is an empty one, so only --data-dir can bring the marker.
+  const char* oldHome = std::getenv("XDG_DATA_HOME");
+  const std::string saved = oldHome ? oldHome : "";
+  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  ProcessRun r = start("--dump-data --data-dir " + data.path().string());
+  ProcessRun fallback = start("--dump-data");
+  if (oldHome)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_THAT(r.out, testing::HasSubstr("dump_marker"));
+  EXPECT_THAT(r.out, testing::HasSubstr("from the named folder"));
+  EXPECT_EQ(fallback.status, 0) << fallback.out;
+  EXPECT_THAT(fallback.out, testing::Not(testing::HasSubstr("dump_marker")));
 }
 #endif
 

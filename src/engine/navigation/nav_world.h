@@ -1,5 +1,5 @@
 #pragma once
-// Internal to the navigation folder: the Detour mesh, its query object and the crowd, shared by the
+// Private to this folder: the Detour mesh, its query object and the crowd, shared by the
 // service and its agents. Agents hold it weakly, so either side may go first.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>

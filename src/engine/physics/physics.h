@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/layers.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -28,11 +29,6 @@ class SceneObject;
 namespace physics_detail {
 struct World;
 }
-
-inline constexpr int kLayerCount = 32;
-inline constexpr unsigned kAllLayers = 0xffffffffu;
-// Rays and sphere casts never hit colliders on this layer ("Ignore Raycast"), whatever the mask.
-inline constexpr int kIgnoreRaycastLayer = 2;
 
 // Whether trigger colliders count for a query.
 enum class QueryTriggers { Collide, Ignore };
@@ -84,7 +80,7 @@ class Physics : public Service {
   template <class... Names>
   unsigned layerMask(const Names&... names) const {
     unsigned m = 0;
-    ((m |= bitOf(layerFromName(names))), ...);
+    ((m |= layerBit(layerFromName(names))), ...);
     return m;
   }
   // Whether colliders on layers a and b touch (symmetric). All pairs collide by default.
@@ -128,8 +124,6 @@ class Physics : public Service {
   physics_detail::World& world() { return *world_; }
 
  private:
-  static unsigned bitOf(int layer) { return layer < 0 || layer >= kLayerCount ? 0u : 1u << layer; }
-
   Engine& engine_;
   std::unique_ptr<physics_detail::World> world_;
   std::array<std::string, kLayerCount> layerNames_;

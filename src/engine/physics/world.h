@@ -1,6 +1,6 @@
 #pragma once
-// Private to the physics folder: the Bullet world behind the Physics service, and the Bullet side
-// of colliders, rigid bodies and vehicles. Nothing outside src/engine/physics includes this.
+// Private to this folder: the Bullet world behind the Physics service, and the Bullet side of
+// colliders, rigid bodies and vehicles. Nothing outside src/engine/physics includes this.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 

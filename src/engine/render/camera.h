@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/layers.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -20,9 +21,6 @@ struct ScreenRay {
   Vec3 direction{0, 0, 1};  // unit length
   Vec3 pointAt(float distance) const { return origin + direction * distance; }
 };
-
-inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
-inline std::uint32_t layerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
 
 class Camera : public Component {
  public:

@@ -1,5 +1,5 @@
 #pragma once
-// The SQLite file behind the stores (private to this folder): two key/type/value tables, opened
+// Private to this folder: the SQLite file behind the stores, two key/type/value tables, opened
 // lazily and checked on open. Writes are held in memory and committed in one transaction at the
 // next commit point: at once for a lone write, at the end of the outermost batch otherwise. When
 // the file cannot take them (locked by another program, full disk, read-only folder) they stay

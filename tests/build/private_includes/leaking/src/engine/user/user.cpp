@@ -1,0 +1,2 @@
+#include "../secret/vault_world.h"
+#include "engine/secret/vault.h"

@@ -1,0 +1,2 @@
+#include <vector>
+#include "engine/secret/vault_world.h"
