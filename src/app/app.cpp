@@ -157,7 +157,7 @@ int run(const Options& o, std::ostream& out) {
   engine::Window* window = nullptr;
   if (!o.headless && !o.dumpScene && !(window = openGameWindow(engine, o, std::cerr))) return 1;
   if (window) startWindowDevices(engine, *window);
-  content::registerContent(engine);
+  if (!content::registerContent(engine)) return 1;  // the log says where it looked
 
   engine.loadScene(0);
   if (!o.scene.empty()) {

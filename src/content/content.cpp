@@ -1,5 +1,7 @@
 #include "content/content.h"
 
+#include <fmt/ranges.h>
+
 #include "content/animals/animals.h"
 #include "content/gallery.h"
 #include "content/landscapes/landscape.h"
@@ -17,6 +19,7 @@
 #include "data/register_profile_assets.h"
 #include "data/register_value_assets.h"
 #include "engine/audio/audio.h"
+#include "engine/core/log.h"
 
 namespace content {
 namespace {
@@ -31,9 +34,7 @@ void buildStartupScene(engine::Engine& engine) {
 
 }  // namespace
 
-std::string assetFolder() { return std::string(LONGSHOT_CONTENT_DIR) + "/assets"; }
-
-void registerContent(engine::Engine& engine) {
+bool registerContent(engine::Engine& engine) {
   data::registerValueAssetClasses();
   data::registerProfileAssetClasses();
   data::registerComponentClasses();
@@ -43,14 +44,21 @@ void registerContent(engine::Engine& engine) {
   addPictures(engine);
   kit::registerEffects(engine);
   registerLandscapes(engine);
-  engine.assets().addSearchFolder(assetFolder());
   engine.registerScene(kStartupScene, 0, buildStartupScene);
+  std::vector<std::string> looked;
+  const std::filesystem::path root = contentFolder(&looked);
+  if (root.empty()) {
+    engine::log::error("no game content found; looked in {}", fmt::join(looked, ", "));
+    return false;
+  }
+  for (const auto& folder : assetKindFolders(root)) engine.assets().addSearchFolder(folder.string());
   paintWeaponSkins(engine);
   registerAnimals(engine);
   registerRifles(engine);
   registerPeople(engine);
   registerJeep(engine);
   registerGallery(engine);
+  return true;
 }
 
 }  // namespace content

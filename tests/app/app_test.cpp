@@ -1,20 +1,15 @@
 // The command line, the headless run and the quit moment on signals.
 #include <gmock/gmock.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 #include "app/app.h"
 #include "engine/core/engine.h"
 #include "engine/storage/storage.h"
+#include "process.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -142,42 +137,10 @@ TEST(CommandLine, HostileValuesAreRefusedInOneLine) {
 }
 
 #ifdef LONGSHOT_BINARY
-// Runs the executable; returns its exit status and what it printed.
-struct ProcessRun {
-  int status = -1;
-  std::string out;
-};
+using testsupport::ProcessRun;
 
-// With `signalWhenExists`, SIGTERM goes to the process once that file exists (the game has started:
-// its signal handlers are in place before it opens the player's store), or after ten seconds.
 ProcessRun start(const std::string& args, const std::filesystem::path& signalWhenExists = {}) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    dup2(fds[1], 2);
-    close(fds[0]);
-    execl("/bin/sh", "sh", "-c", (std::string("exec ") + LONGSHOT_BINARY + " " + args).c_str(), nullptr);
-    _exit(127);
-  }
-  close(fds[1]);
-  if (!signalWhenExists.empty()) {
-    for (int i = 0; i < 1000 && !std::filesystem::exists(signalWhenExists); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a few frames into the run
-    kill(pid, SIGTERM);
-  }
-  ProcessRun r;
-  std::array<char, 4096> buf;
-  ssize_t n;
-  while ((n = read(fds[0], buf.data(), buf.size())) > 0)
-    r.out.append(buf.data(), static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
+  return testsupport::runCommand(std::string(LONGSHOT_BINARY) + " " + args, signalWhenExists);
 }
 
 TEST(Executable, HeadlessRunsTheStartupSceneForNFrames) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "content/content.h"
@@ -105,13 +106,18 @@ TEST_F(ContentTest, LevelListsHaveTheirCounts) {
 }
 
 TEST_F(ContentTest, EveryShippedAssetLoadsWithoutAWarning) {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(content::assetFolder())) {
+  const std::filesystem::path root = content::contentFolder();
+  ASSERT_FALSE(root.empty());
+  // Assets sit in kind folders, found by name alone: a name in two folders would hide one of them.
+  std::map<std::string, std::filesystem::path> seen;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".json") continue;
+    EXPECT_NE(entry.path().parent_path(), root) << entry.path() << " is outside the kind folders";
+    const auto [it, fresh] = seen.emplace(entry.path().stem().string(), entry.path());
+    EXPECT_TRUE(fresh) << entry.path() << " has the name of " << it->second;
     EXPECT_NE(eng().assets().load(entry.path().stem().string()), nullptr) << entry.path();
-    ++count;
   }
-  EXPECT_GT(count, 60);
+  EXPECT_GT(seen.size(), 60u);
   for (const auto& line : logs().lines())
     if (line.level == engine::log::Level::Warning || line.level == engine::log::Level::Error)
       ADD_FAILURE() << line.text;

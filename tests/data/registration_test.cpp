@@ -24,7 +24,7 @@ using engine::log::Level;
 // Every shipped asset file: its name and the class its "class" member names ("" when none).
 std::map<std::string, std::string> shippedAssets() {
   std::map<std::string, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(content::assetFolder())) {
+  for (const auto& e : fs::recursive_directory_iterator(content::contentFolder())) {
     if (!e.is_regular_file() || e.path().extension() != ".json") continue;
     std::ifstream in(e.path());
     const Json j = Json::parse(in, nullptr, false);
