@@ -1,8 +1,11 @@
 #include "app/dump_data.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -44,13 +47,28 @@ std::string tooDeepReason() {
   return "its JSON is nested more than " + std::to_string(kMaxDepth) + " levels deep; not shown";
 }
 
+// The whole of `text` as a number of type T, or nothing (no leading part of "12abc", no spaces).
+template <class T>
+std::optional<T> fullNumber(const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || stop != end) return std::nullopt;
+  return value;
+}
+
 // A stored value as JSON: numbers and truth values as such, records as their JSON, texts as texts.
-// A value whose text does not read as its type is shown as the text it is.
+// A value whose text does not read as its type is shown as the text it is, and so is a decimal
+// JSON cannot hold (infinities, NaN).
 ordered_json storedValue(const engine::StoredEntry& e) {
   try {
     switch (e.type) {
-      case engine::StoredType::Int: return std::stoll(e.value);
-      case engine::StoredType::Float: return std::stod(e.value);
+      case engine::StoredType::Int:
+        if (auto n = fullNumber<long long>(e.value)) return *n;
+        return e.value;
+      case engine::StoredType::Float:
+        if (auto d = fullNumber<double>(e.value); d && std::isfinite(*d)) return *d;
+        return e.value;
       case engine::StoredType::Bool:
         if (e.value == "1" || e.value == "true") return true;
         if (e.value == "0" || e.value == "false") return false;

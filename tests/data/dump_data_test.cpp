@@ -12,6 +12,7 @@
 #include "data/pso.h"
 #include "engine/storage/storage.h"
 #include "support/engine_test.h"
+#include "support/raw_store.h"
 
 namespace {
 
@@ -133,6 +134,28 @@ TEST_F(DumpDataTest, AFolderWithoutAStoreOrWithoutAnythingIsLeftAlone) {
   json notFolder = dump(dataDir() / "Only_0.pso", &rc);
   EXPECT_EQ(rc, 1);
   EXPECT_TRUE(notFolder.contains("error"));
+}
+
+TEST_F(DumpDataTest, ADecimalThatDoesNotReadWholeIsShownAsItsText) {
+  auto& storage = eng().service<engine::Storage>();
+  storage.prefs().setInt("Opened", 1);
+  const std::string file = storage.path();
+  struct Row {
+    const char* key;
+    const char* type;
+    std::string text;
+    json shown;
+  };
+  // Decimals are kept as text: one that does not read whole, or that JSON cannot hold, shows as it is.
+  const std::vector<Row> rows = {
+      {"FloatJunk", "float", "0.5abc", "0.5abc"}, {"FloatSpace", "float", "2.5 ", "2.5 "},
+      {"FloatInf", "float", "inf", "inf"},        {"FloatNan", "float", "nan", "nan"},
+      {"FloatGood", "float", "0.25", 0.25},
+  };
+  for (const Row& r : rows) testsupport::writeRawRow(file, "prefs", r.key, r.type, r.text);
+  storage.close();
+  json doc = dump(dataDir());
+  for (const Row& r : rows) EXPECT_EQ(find(doc["preferences"], "key", r.key)["value"], r.shown) << r.key;
 }
 
 TEST_F(DumpDataTest, ADamagedStoreIsReportedWithoutTouchingIt) {

@@ -15,6 +15,7 @@
 #include "data/register_value_assets.h"
 #include "engine/storage/storage.h"
 #include "support/engine_test.h"
+#include "support/raw_store.h"
 
 namespace {
 
@@ -79,6 +80,16 @@ TEST(ValueAssetJson, AReadOverwritesOnlyTheNamedFields) {
   SO_Value copy;
   ASSERT_TRUE(copy.fromJson(v.toJson()));
   EXPECT_EQ(copy.toJson(), v.toJson());
+}
+
+TEST(ValueAssetJson, ADecimalWithTrailingJunkIsRefusedAndTheFieldKept) {
+  SO_Float f;
+  ASSERT_TRUE(f.fromJson(R"({"startValue":-12.5})"));
+  // As a text the value is not a number; as a bare token the document is not JSON.
+  f.fromJson(R"({"startValue":"0.75x"})");
+  EXPECT_FLOAT_EQ(f.getStartValue(), -12.5);
+  EXPECT_FALSE(f.fromJson(R"({"startValue":0.75x})"));
+  EXPECT_FLOAT_EQ(f.getStartValue(), -12.5);
 }
 
 TEST(ValueAssetTypes, IsValueTypeMatchesOnlyItsOwnTag) {
@@ -218,23 +229,33 @@ TEST_F(ValueAssetStoreTest, SavedValuesSurviveARestart) {
   EXPECT_EQ(value(*music), -33.0);
 }
 
-TEST_F(ValueAssetStoreTest, AValueOfTheWrongTypeReadsAsTheDefaultWithOneWarning) {
+TEST_F(ValueAssetStoreTest, AWrongTypeOrAnUnreadableDecimalReadsAsTheDefaultWithOneWarning) {
   struct Row {
     const char* cls;
     const char* designer;
     std::function<void(engine::SaveStore&, const std::string&)> storeWrong;
     ordered_json expected;
   };
-  const std::vector<Row> rows = {
+  std::vector<Row> rows = {
       {"SO_Int", R"({"startValue":4})", [](auto& s, auto& id) { s.saveString(id, "high"); }, 1},
       {"SO_Float", R"({"startValue":-6})", [](auto& s, auto& id) { s.saveString(id, "loud"); }, -6.0},
       {"SO_Bool", R"({"startValue":true})", [](auto& s, auto& id) { s.saveInt(id, 1); }, false},
       {"SO_String", R"({"startValue":"x"})", [](auto& s, auto& id) { s.saveFloat(id, 2.5f); }, ""},
       {"SO_Value", R"({"startValue":3})", [](auto& s, auto& id) { s.saveRecord(id, "[1,2]"); }, 1.0},
   };
+  // Decimals stored as text with junk after the number are refused whole, never read as their
+  // leading part.
+  const std::string file = eng().service<engine::Storage>().path();
+  saves().exists("opens the store");
+  rows.push_back({"SO_Float", R"({"startValue":-6})",
+                  [file](auto&, auto& id) { testsupport::writeRawRow(file, "saves", id, "float", "0.5abc"); },
+                  -6.0});
+  rows.push_back({"SO_Value", R"({"startValue":3})",
+                  [file](auto&, auto& id) { testsupport::writeRawRow(file, "saves", id, "float", "2.5 "); },
+                  1.0});
   for (const auto& r : rows) {
     SCOPED_TRACE(r.cls);
-    std::string id = std::string("Wrong") + r.cls;
+    std::string id = std::string("Wrong") + r.cls + std::to_string(&r - rows.data());
     r.storeWrong(saves(), id);
     auto a = make(r.cls, id, r.designer);
     ASSERT_TRUE(a);

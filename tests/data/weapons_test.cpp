@@ -265,6 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{'s', FillCase{"StabilityDecimals", {1, 0, 0, 0, 2}, {1, 1.25f, 1.5f, 1.75f, 2}}},
         std::pair{'m', FillCase{"MagazineHalvesToEven", {0, 9, 1}, {0, 0, 1}}},
         std::pair{'m', FillCase{"MagazineRoundsEachStep", {0, 0, 0, 0, 5}, {0, 1, 2, 3, 5}}},
+        // Each step adds 1.75 to the rounded step before it: rounding, not truncating, and not
+        // first + k * step (which gives 0, 2, 4, 5, 7).
+        std::pair{'m', FillCase{"MagazineRoundsFromThePreviousStep", {0, 0, 0, 0, 7}, {0, 2, 4, 6, 7}}},
         std::pair{'c', FillCase{"ScopeHalvesToEven", {0, 9, 5}, {0, 2, 5}}},
         std::pair{'c', FillCase{"ScopeTwoStepsUnchanged", {3, 8}, {3, 8}}}),
     [](const auto& info) { return std::string(info.param.second.name); });
