@@ -1,8 +1,8 @@
 #include "app/window_run.h"
 
-#include <charconv>
 #include <ostream>
 
+#include "app/command_line.h"
 #include "engine/core/engine.h"
 #include "engine/render/screen.h"
 #include "engine/window/window.h"
@@ -12,12 +12,9 @@ namespace app {
 namespace {
 
 bool side(std::string_view text, int& out) {
-  if (text.empty() || text.size() > 5) return false;
-  int v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < 1 || v > engine::Screen::kMaxSide)
-    return false;
-  out = v;
+  const auto v = parseNumber<int>(text, 1, engine::Screen::kMaxSide);
+  if (!v) return false;
+  out = *v;
   return true;
 }
 

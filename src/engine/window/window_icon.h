@@ -1,5 +1,5 @@
 #pragma once
-// The window's icon, drawn in code: a scope reticle on a dark green disc.
+// Private to this folder: the window's icon, drawn in code (a scope reticle on a dark green disc).
 #include <SDL.h>
 
 #include <cstdint>

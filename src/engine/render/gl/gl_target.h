@@ -1,6 +1,6 @@
 #pragma once
-// Off-screen render targets: a colour texture with an optional depth attachment, resized on
-// demand. Private to the GL backend.
+// Private to this folder: off-screen render targets of the GL backend, a colour texture with an
+// optional depth attachment, resized on demand.
 #include <epoxy/gl.h>
 
 namespace engine::gl {
