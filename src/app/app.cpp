@@ -22,6 +22,7 @@
 #include "engine/render/renderer.h"
 #include "engine/storage/storage.h"
 #include "engine/window/window.h"
+#include "platform/touch_controls.h"
 
 namespace app {
 namespace {
@@ -116,6 +117,7 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
          "Window size in screen units, WIDTHxHEIGHT (default 1280x720)")
       ->type_name("WxH");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
+  cli.add_flag("--touch", o.touch, "Show the on-screen touch controls from the start");
   cli.add_flag(
       "--dump-data", o.dumpData,
       "Print every stored preference, save entry and saved file of the data folder as JSON, then exit");
@@ -157,6 +159,7 @@ int run(const Options& o, std::ostream& out) {
   engine::Window* window = nullptr;
   if (!o.headless && !o.dumpScene && !(window = openGameWindow(engine, o, std::cerr))) return 1;
   if (window) startWindowDevices(engine, *window);
+  platform::TouchControls::setForced(o.touch);
   if (!content::registerContent(engine)) return 1;  // the log says where it looked
 
   engine.loadScene(0);

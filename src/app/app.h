@@ -20,6 +20,7 @@ struct Options {
   int windowWidth = 1280;  // --window WxH
   int windowHeight = 720;
   bool fullscreen = false;
+  bool touch = false;  // --touch: on-screen controls shown before any touch
   bool dumpScene = false;
 };
 

@@ -31,10 +31,12 @@ Parsed parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, FlagsAndValues) {
-  Parsed p =
-      parse({"--headless", "--frames", "30", "--seed", "9", "--data-dir", "/tmp/x", "--scene", "Hunt"});
+  Parsed p = parse(
+      {"--headless", "--frames", "30", "--seed", "9", "--data-dir", "/tmp/x", "--scene", "Hunt", "--touch"});
   EXPECT_EQ(p.code, -1);
   EXPECT_TRUE(p.options.headless);
+  EXPECT_TRUE(p.options.touch);
+  EXPECT_FALSE(parse({"--headless"}).options.touch);
   EXPECT_EQ(p.options.frames, 30);
   EXPECT_EQ(p.options.seed, 9u);
   EXPECT_TRUE(p.options.seedGiven);
@@ -45,8 +47,8 @@ TEST(CommandLine, FlagsAndValues) {
 TEST(CommandLine, HelpListsEveryFlag) {
   Parsed p = parse({"--help"});
   EXPECT_EQ(p.code, 0);
-  for (const char* flag :
-       {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot", "--dump-data", "--help"})
+  for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot",
+                           "--dump-data", "--touch", "--help"})
     EXPECT_THAT(p.out, testing::HasSubstr(flag));
 }
 
