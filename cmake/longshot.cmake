@@ -21,13 +21,15 @@ function(longshot_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# longshot_test(<area> [NO_LEAK_CHECK] DEPS <targets...>): one test program per folder under tests/,
+# longshot_test(<area> [NO_LEAK_CHECK] [RESOURCE_LOCK <name>] DEPS <targets...>): one test program per folder under tests/,
 # every case labelled with the folder's name so that `ctest -L <area>` runs one area.
 # NO_LEAK_CHECK: in the sanitizer build the cases run without the leak check (address and
 # undefined-behaviour errors are still fatal); for tests over a GL driver that is unloaded with
 # blocks still held, which no suppression can name.
+# RESOURCE_LOCK <name>: no two cases holding the same name run at once (window tests share one X
+# server, where one test's window would take another's focus or pointer grab).
 function(longshot_test area)
-  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "RESOURCE_LOCK" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -36,11 +38,14 @@ function(longshot_test area)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${LONGSHOT_WARNINGS})
   target_link_libraries(${target} PRIVATE test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  set(environment "")
+  set(properties "")
   if(LONGSHOT_SANITIZE AND ARG_NO_LEAK_CHECK)
-    set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
+    set(properties ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   # A case that calls GTEST_SKIP (no display for a window test) is reported as skipped, not passed.
   gtest_discover_tests(${target} PROPERTIES LABELS ${area} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
-                       ${environment} DISCOVERY_TIMEOUT 60)
+                       ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()
