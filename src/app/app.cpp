@@ -31,12 +31,17 @@ volatile std::sig_atomic_t g_stop = 0;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 // Takes the data folder for this copy. Returns -1 to go on, else the exit code to leave with.
-int lockDataFolder(const std::string& folder, FolderLock& lock) {
+// A copy that would have opened a window also shows the line in a box, since a player who started
+// it from the desktop sees no terminal.
+int lockDataFolder(const std::string& folder, FolderLock& lock, bool windowed) {
   if (folder.empty()) return -1;  // no folder: the stores live in memory, nothing is shared
   switch (lock.acquire(folder)) {
-    case FolderLock::Outcome::InUse:
-      std::cerr << "longshot: " << folderInUseMessage(folder, lock.holderPid()) << '\n';
+    case FolderLock::Outcome::InUse: {
+      const std::string message = folderInUseMessage(folder, lock.holderPid());
+      std::cerr << "longshot: " << message << std::endl;
+      if (windowed) engine::showErrorBox("Longshot", message);
       return kFolderInUseExitCode;
+    }
     case FolderLock::Outcome::Unavailable:
       engine::log::warning("{}; running without the data folder's lock", lock.reason());
       return -1;
@@ -155,7 +160,8 @@ int run(const Options& o, std::ostream& out) {
   engine::Engine engine(o.seed);
   if (!o.dataDir.empty()) engine.setDataFolder(o.dataDir);
   if (o.dumpData) return runDumpData(engine.dataFolder(), out);  // reads only: no lock
-  if (const int code = lockDataFolder(engine.dataFolder(), lock); code >= 0) return code;
+  if (const int code = lockDataFolder(engine.dataFolder(), lock, !o.headless && !o.dumpScene); code >= 0)
+    return code;
   engine::Window* window = nullptr;
   if (!o.headless && !o.dumpScene && !(window = openGameWindow(engine, o, std::cerr))) return 1;
   if (window) startWindowDevices(engine, *window);

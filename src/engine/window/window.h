@@ -103,4 +103,9 @@ class Window : public Service {
   Engine* engine_ = nullptr;
 };
 
+// A modal error box with one button, for what a player must read before the game can start (the
+// data folder is in use by another copy). Blocks until it is dismissed; returns false when no display
+// can show it. Needs no open window.
+bool showErrorBox(const std::string& title, const std::string& text);
+
 }  // namespace engine
