@@ -56,8 +56,7 @@ Database::~Database() { closeConnection(); }
 
 void Database::close() {
   closeConnection();
-  held_[0] = Held{};
-  held_[1] = Held{};
+  dropHeld();
   problem_.clear();
   deferring_ = false;
 }
@@ -358,8 +357,7 @@ bool Database::commit() {
                     path_, error));
     return false;
   }
-  held_[0] = Held{};
-  held_[1] = Held{};
+  dropHeld();
   deferring_ = false;
   if (!problem_.empty()) {
     log::info("storage: progress saved to {} again", path_);
@@ -426,21 +424,27 @@ bool Database::has(Table table, std::string_view key) {
   return found;
 }
 
+// A write outside any batch commits at once, unless the file is refusing commits (then it waits,
+// held, for the next save moment).
+void Database::commitIfLone() {
+  if (batchDepth_ == 0 && !deferring_) commit();
+}
+
 void Database::put(Table table, std::string_view key, const StoredValue& value) {
   held(table).changes.insert_or_assign(std::string(key), value);
-  if (batchDepth_ == 0 && !deferring_) commit();
+  commitIfLone();
 }
 
 void Database::remove(Table table, std::string_view key) {
   held(table).changes.insert_or_assign(std::string(key), std::nullopt);
-  if (batchDepth_ == 0 && !deferring_) commit();
+  commitIfLone();
 }
 
 void Database::clear(Table table) {
   Held& h = held(table);
   h.cleared = true;
   h.changes.clear();
-  if (batchDepth_ == 0 && !deferring_) commit();
+  commitIfLone();
 }
 
 std::vector<StoredEntry> Database::list(Table table) {

@@ -98,9 +98,14 @@ class Database {
   bool read(const char* what, const std::function<int()>& op);
   // Commits the held writes in one transaction; a commit point.
   bool commit();
+  void commitIfLone();
   int writeHeld(std::string& error);
   void holdFailure(const std::string& reason);
   Held& held(Table table) { return held_[table == Table::Prefs ? 0 : 1]; }
+  void dropHeld() {
+    held_[0] = Held{};
+    held_[1] = Held{};
+  }
   bool anyHeld() const { return !held_[0].empty() || !held_[1].empty(); }
   // The held state of `key`: nullptr when the file decides, else a pointer to the held value.
   const std::optional<StoredValue>* heldValue(Table table, std::string_view key);
