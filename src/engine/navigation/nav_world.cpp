@@ -177,10 +177,7 @@ void World::request(NavAgent& a) {
     return;
   }
   a.requestPending_ = false;
-  if (a.brakeSpeed_ >= 0) {  // braking was for the old destination
-    a.brakeSpeed_ = -1;
-    pushParams(a);
-  }
+  brake(a, -1);  // braking was for the old destination
   if (a.stopped_ || !a.hasDestination_ || a.arrived_) return;
   dtPolyRef ref = 0;
   Vec3 target;

@@ -260,7 +260,7 @@ SDL_Window* Window::sdlWindow() const { return impl_->window; }
 void* Window::glContext() const { return impl_->context; }
 
 bool showErrorBox(const std::string& title, const std::string& text) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+  if (!Window::missingDisplayReason().empty()) return false;
   return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
