@@ -14,12 +14,16 @@
 #include "content/vehicles/jeep.h"
 #include "content/weapon_skins.h"
 
+#include "actors/register_components.h"
+#include "ads/register_components.h"
 #include "data/MainManager.h"
 #include "data/register_components.h"
 #include "data/register_profile_assets.h"
 #include "data/register_value_assets.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "level/register_components.h"
+#include "rifle/register_components.h"
 
 namespace content {
 namespace {
@@ -38,6 +42,10 @@ bool registerContent(engine::Engine& engine) {
   data::registerValueAssetClasses();
   data::registerProfileAssetClasses();
   data::registerComponentClasses();
+  rifle::registerComponentClasses();
+  actors::registerComponentClasses();
+  level::registerComponentClasses();
+  ads::registerComponentClasses();
   engine::registerAudioAssets();
   addMenuSounds(engine);
   addGameSounds(engine);
