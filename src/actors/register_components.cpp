@@ -1,9 +1,14 @@
 #include "actors/register_components.h"
 
+#include "actors/AnimalMovement.h"
+#include "actors/WaypointGroup.h"
 #include "engine/core/registry.h"
 
 namespace actors {
 
-void registerComponentClasses() {}
+void registerComponentClasses() {
+  engine::ComponentClasses::registerClass<WaypointGroup>();
+  engine::ComponentClasses::registerClass<AnimalMovement>();
+}
 
 }  // namespace actors

@@ -8,6 +8,7 @@
 #include "content/menu_sounds.h"
 #include "content/people/people.h"
 #include "content/pictures/pictures.h"
+#include "content/range.h"
 #include "content/rifles/rifles.h"
 #include "content/sounds/game_sounds.h"
 #include "content/toolkit/effects.h"
@@ -66,6 +67,7 @@ bool registerContent(engine::Engine& engine) {
   registerPeople(engine);
   registerJeep(engine);
   registerGallery(engine);
+  registerRange(engine);
   return true;
 }
 
