@@ -16,6 +16,10 @@
 #include "content/weapon_skins.h"
 
 #include "actors/register_components.h"
+#include "ads/AdsBootstrap.h"
+#include "ads/AdsInitializer.h"
+#include "ads/BannerAdsHandler.h"
+#include "ads/InitializeAnalytics.h"
 #include "ads/register_components.h"
 #include "data/MainManager.h"
 #include "data/register_components.h"
@@ -24,6 +28,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "level/register_components.h"
+#include "platform/ads_client.h"
 #include "rifle/register_components.h"
 
 namespace content {
@@ -31,10 +36,16 @@ namespace {
 
 // The start-up scene: the first scene of every run. It holds the objects that live for the whole
 // run (they are kept across scene loads by their own components): the persistent manager that
-// loads and saves the player profile.
+// loads and saves the player profile, and the ad service with its wrapper and start-up steps.
 void buildStartupScene(engine::Engine& engine) {
   engine.createObject("Startup");
   engine.createObject("MainManager").addComponent<VelmorScripts::MainManager>();
+  platform::AdsClient::create(engine);
+  auto& adsManager = engine.createObject("AdsManager");
+  adsManager.addComponent<ads::BannerAdsHandler>();
+  adsManager.addComponent<ads::AdsBootstrap>();
+  adsManager.addComponent<ads::AdsInitializer>();
+  adsManager.addComponent<ads::InitializeAnalytics>();
 }
 
 }  // namespace
