@@ -56,13 +56,20 @@ TEST(DumpScene, PrintsTheBuiltSceneWithComponentsAndFields) {
   EXPECT_EQ((*manager)["position"], Json::parse("[0.0, 0.0, 0.0]"));
 
   // --scene by name or build index dumps that scene once built: here the start-up scene again, whose
-  // new manager gave way to the kept one (listed first now, as the older root).
+  // new manager and ad service gave way to the kept ones (listed first now, as the older roots).
+  auto kept = [](const Json& o) {
+    return o["name"] == "MainManager (Singleton)" || o["name"] == "AdsMediation";
+  };
+  ASSERT_NE(findObject(d.doc, "AdsMediation"), nullptr);
+  Json reordered = d.doc;
+  reordered["objects"] = Json::array();
+  for (bool first : {true, false})
+    for (const auto& o : d.doc["objects"])
+      if (kept(o) == first) reordered["objects"].push_back(o);
   for (const char* scene : {"Startup", "0"}) {
     SCOPED_TRACE(scene);
     const Dump named = dumpScene({"--scene", scene});
     ASSERT_EQ(named.code, 0);
-    Json reordered = d.doc;
-    std::swap(reordered["objects"][0], reordered["objects"][1]);
     EXPECT_TRUE(testsupport::sameState(reordered, named.doc));
   }
 }
