@@ -1,0 +1,107 @@
+#include "rifle/DamageManager.h"
+
+#include <climits>
+
+#include "engine/animation/clip_player.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/navigation/nav_agent.h"
+#include "platform/hud_markers.h"
+
+namespace rifle {
+namespace {
+
+constexpr float kRemoveAfter = 7;  // game seconds from death to the animal's removal
+
+}  // namespace
+
+void DamageManager::onCreate() {
+  if (!audioSource) audioSource = object().getComponentInChildren<engine::AudioSource>(true);
+}
+
+void DamageManager::onFrame() {
+  // Catches a death whose variant index was out of range: die now with a valid one.
+  if (hp <= 0 && !deadbody.empty()) Dead(engine().random().range(0, static_cast<int>(deadbody.size())));
+}
+
+void DamageManager::ApplyDamage(int damage, engine::Vec3, float distance, int suffix, std::string isAnimal) {
+  isIncluded = std::move(isAnimal);
+  if (hp <= 0) return;
+  // Held inside int: a designer's huge damage (or a negative one) must not overflow.
+  const long long left = static_cast<long long>(hp) - damage;
+  hp = left < INT_MIN ? INT_MIN : left > INT_MAX ? INT_MAX : static_cast<int>(left);
+  distancedamage = distance;
+  if (hp <= 0) Dead(suffix);
+}
+
+void DamageManager::Dead(int suffix) {
+  if (deadbody.empty() || suffix < 0 || suffix >= static_cast<int>(deadbody.size())) return;
+  if (dead_) return;
+  dead_ = true;
+  if (AC && audioSource) {
+    engine::log::debug("AC");
+    audioSource->playOneShot(AC);
+  }
+  engine().destroy(object(), kRemoveAfter);
+  if (!DummyAnimal) CountKill();
+  if (HUDElementObj) HUDElementObj->setActive(false);
+  StopAnimal(true);
+  setEnabled(false);
+  RemoveMarkers();
+}
+
+void DamageManager::ActionBulletDead() {
+  if (!OnlyOnce || dead_) return;
+  dead_ = true;
+  engine().destroy(object(), kRemoveAfter);
+  if (!DummyAnimal) CountKill();
+  StopAnimal(false);
+  setEnabled(false);
+  RemoveMarkers();
+  if (HUDElementObj) HUDElementObj->setActive(false);
+  OnlyOnce = false;
+}
+
+void DamageManager::MissedShootGamedOver() {
+  // Calls the hunt controller's GameOver() once the hunt controller exists in this build.
+}
+
+void DamageManager::CountKill() {
+  // The rifle's kill counter and the level's remaining count change here once the rifle and the
+  // level table exist in this build.
+}
+
+void DamageManager::StopAnimal(bool playFall) {
+  if (auto* agent = object().getComponent<engine::NavAgent>()) agent->setEnabled(false);
+  if (!playFall) return;
+  auto* player = object().getComponentInChildren<engine::ClipPlayer>();
+  if (!player) {
+    engine::log::warningOnce(
+        "DamageManager.noClipPlayer." + object().name(),
+        fmt::format("DamageManager on '{}': no animation player to play \"Fall\"", name()));
+    return;
+  }
+  player->play("Fall");
+}
+
+void DamageManager::RemoveMarkers() {
+  for (auto* marker : object().getComponentsInChildren<platform::HudMarker>(true)) engine().destroy(*marker);
+}
+
+void DamageManager::fields(engine::Fields& f) {
+  ENGINE_FIELD(f, deadbody);
+  ENGINE_FIELD(f, hp);
+  ENGINE_FIELD(f, HUDElementObj);
+  ENGINE_FIELD(f, AC);
+  ENGINE_FIELD(f, DummyAnimal);
+}
+
+const engine::MessageTableBase* DamageManager::messageTable() const {
+  static const engine::MessageTable<DamageManager> table{
+      {"MissedShootGamedOver", &DamageManager::MissedShootGamedOver}};
+  return &table;
+}
+
+}  // namespace rifle

@@ -1,0 +1,43 @@
+#include "rifle/animal_hit.h"
+
+#include <cmath>
+#include <limits>
+
+#include "rifle/DamageManager.h"
+
+namespace rifle {
+
+std::string rootTag(const platform::HitReceiver& receiver) {
+  engine::SceneObject* root = receiver.RootObject.get();
+  return root ? root->tag() : std::string();
+}
+
+void findDamageManager(const platform::HitReceiver& receiver, engine::Ref<DamageManager>& damageManage) {
+  if (damageManage) return;
+  if (engine::SceneObject* root = receiver.RootObject.get())
+    damageManage = root->getComponent<DamageManager>();
+}
+
+int scaledDamage(float scale, int damage) {
+  const double d = std::trunc(static_cast<double>(scale) * damage);
+  // A designer's NaN or huge multiplier must not turn into an undefined conversion.
+  if (std::isnan(d)) return 0;
+  if (d >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (d <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(d);
+}
+
+void takeProjectileHit(platform::HitReceiver& receiver, const engine::Ref<DamageManager>& damageManage,
+                       float damageMult, int suffix, const engine::RayHit& hit,
+                       platform::Projectile& bullet) {
+  const float distance = glm::length(bullet.pointShoot - hit.point);
+  if (DamageManager* target = damageManage.get()) {
+    const engine::Vec3 velocity = bullet.transform().forward() * static_cast<float>(bullet.HitForce);
+    target->ApplyDamage(scaledDamage(damageMult, bullet.Damage), velocity, distance, suffix,
+                        rootTag(receiver));
+  }
+  receiver.PlayHitSound(hit.point);
+  receiver.ShowHitEffect(hit);
+}
+
+}  // namespace rifle
