@@ -62,7 +62,8 @@ void player(engine::Engine& engine, const Vec3& stand) {
   SceneObject& deck = engine.createObject("StandDeck");
   deck.transform().setPosition(stand - Vec3(0, 0.06f, 0));
   deck.addComponent<engine::BoxCollider>().setSize(Vec3(2.2f, 0.12f, 2.2f));
-  SceneObject* p = engine.instantiate("Player", stand);
+  SceneObject* p =
+      engine.instantiate("Player", stand, glm::angleAxis(glm::radians(kRangeFacing), Vec3(0, 1, 0)));
   if (!p) return;
   auto& motor = p->addComponent<platform::CharacterMotor>();
   motor.canJump = false;

@@ -3,9 +3,9 @@
 // deer walking waypoint loops at 50, 150 and 300 m in front of the stand, and a lion on its own
 // loop that charges the player once alerted (by a shot near it, or by coming within reach).
 //
-// Layout (for tests and the README): the stand looks along +z (yaw 0); animal n walks a small
-// loop that keeps it within 2 m of its distance from the stand, on a bearing kRangeBearings[n]
-// degrees from +z (positive turns toward +x).
+// Layout (for tests and the README): the player faces kRangeFacing degrees from +z (positive turns
+// toward +x); animal n walks a small loop that keeps it within 2 m of its distance from the stand,
+// on a bearing of kRangeBearings[n] degrees, where the hills leave the view from the deck open.
 #include "engine/core/engine.h"
 
 namespace content {
@@ -16,7 +16,8 @@ inline constexpr int kRangeBuildIndex = 4;
 // The targets: names, distances from the stand (metres) and bearings (degrees).
 inline constexpr const char* kRangeAnimals[] = {"Deer50", "Deer150", "Deer300", "Lion"};
 inline constexpr float kRangeDistances[] = {50, 150, 300, 110};
-inline constexpr float kRangeBearings[] = {-8, 4, 12, -30};
+inline constexpr float kRangeBearings[] = {60, 64, 69, 76};
+inline constexpr float kRangeFacing = 66;
 
 void registerRange(engine::Engine& engine);
 
