@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "actors/SelfDamage.h"
 #include "actors/WaypointGroup.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
@@ -375,7 +376,8 @@ void AnimalMovement::playSound(std::size_t index) {
 }
 
 void AnimalMovement::damagePlayer() {
-  // The player's health receiver is added with the player's health; until then a strike only shows.
+  // Without a health receiver on the player the strike only shows.
+  if (auto* health = playerTarget->getComponent<SelfDamage>()) health->Damage(playerDamage);
 }
 
 void AnimalMovement::warnOnce(const char* problem, const std::string& detail) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actors/AnimalMovement.h"
+#include "actors/SelfDamage.h"
 #include "actors/WaypointGroup.h"
 #include "content/animals/locomotion.h"
 #include "content/landscapes/landscape.h"
@@ -65,6 +66,7 @@ void player(engine::Engine& engine, const Vec3& stand) {
   SceneObject* p =
       engine.instantiate("Player", stand, glm::angleAxis(glm::radians(kRangeFacing), Vec3(0, 1, 0)));
   if (!p) return;
+  if (!p->getComponent<actors::SelfDamage>()) p->addComponent<actors::SelfDamage>();
   auto& motor = p->addComponent<platform::CharacterMotor>();
   motor.canJump = false;
   auto& fps = p->addComponent<platform::FirstPersonController>();

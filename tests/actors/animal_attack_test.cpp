@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/AnimalMovement.h"
+#include "actors/SelfDamage.h"
 #include "animal_fixture.h"
 
 namespace {
@@ -45,6 +46,33 @@ TEST_F(AnimalTest, WildAnimalRoarsThenChargesThenStrikesAndRoarsAgainOutOfReach)
   step();
   EXPECT_EQ(m.state, 3);
   EXPECT_TRUE(clips(m).isPlaying("roar"));
+}
+
+// The first frame of the first strike phase strikes twice (the opening strike, and a timed one as the
+// countdown starts at 0); then one strike every attackTime seconds; a new phase opens afresh.
+TEST_F(AnimalTest, StrikesOpenTwiceThenFollowEveryAttackTime) {
+  floor();
+  auto& p = player(Vec3(0, 0, 2));
+  auto& health = p.addComponent<actors::SelfDamage>();
+  auto& m = animal(Vec3(0));
+  m.Attack = m.wild = true;
+  m.attackDistance = 3;
+  m.attackTime = 1;
+  m.playerDamage = 0.1f;
+  step();
+  EXPECT_NEAR(health.healthLeft(), 0.8f, 1e-5f);
+  step(57);
+  EXPECT_NEAR(health.healthLeft(), 0.8f, 1e-5f);
+  step(5);  // one second of striking has passed
+  EXPECT_NEAR(health.healthLeft(), 0.7f, 1e-5f);
+  // Out of reach it roars, charges back and opens a new phase with an opening strike.
+  p.transform().setPosition(Vec3(0, 0, 8));
+  int frames = 0;
+  while (m.state != 0 && frames++ < 200) step();
+  while (m.state != 1 && frames++ < 400) step();
+  ASSERT_EQ(m.state, 1);
+  EXPECT_NEAR(health.healthLeft(), 0.6f, 1e-5f);
+  EXPECT_FALSE(actors::SelfDamage::gameOver);
 }
 
 // A flight runs round the route: each waypoint reached hands over to the next at once.

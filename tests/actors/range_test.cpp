@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/AnimalMovement.h"
+#include "actors/SelfDamage.h"
 #include "content/content.h"
 #include "content/landscapes/landscape.h"
 #include "engine/physics/physics.h"
@@ -86,6 +87,7 @@ TEST_F(RangeTest, AnAlertedLionChargesTheStandAndAnAlertedDeerFlees) {
   }
   ASSERT_EQ(lion.state, 1) << "the lion never reached the stand; it is " << range(lion.object()) << " m away";
   EXPECT_LE(glm::distance(lion.transform().position(), player->transform().position()), lion.attackDistance);
+  EXPECT_LT(player->getComponent<actors::SelfDamage>()->healthLeft(), 1.0f);  // struck
   // Round and round its loop at a run, never walking.
   EXPECT_GT(deerRan, 0.8f * deer.runSpeed * frames * kFrame);
 }
