@@ -2,6 +2,8 @@
 
 #include "engine/core/registry.h"
 #include "rifle/DamageManager.h"
+#include "rifle/Gun.h"
+#include "rifle/GunHanddle.h"
 #include "rifle/Hit_Body.h"
 #include "rifle/Hit_Body_Beer.h"
 #include "rifle/Hit_Body_Deer.h"
@@ -14,6 +16,8 @@ void registerComponentClasses() {
   ComponentClasses::registerClass<Hit_Body_Beer>();
   ComponentClasses::registerClass<Hit_Body_Deer>();
   ComponentClasses::registerClass<DamageManager>();
+  ComponentClasses::registerClass<Footsteps::Gun>();
+  ComponentClasses::registerClass<Footsteps::GunHanddle>();
 }
 
 }  // namespace rifle

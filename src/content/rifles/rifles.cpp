@@ -4,12 +4,18 @@
 #include <string>
 
 #include "content/animals/part_mesh.h"
+#include "content/toolkit/art_library.h"
 #include "data/SO_Weapons.h"
 #include "engine/animation/clip_player.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "rifle/Gun.h"
 
 namespace content {
 namespace {
@@ -163,7 +169,55 @@ engine::MaterialPtr skinMaterial(engine::Engine& engine, int catalogueIndex) {
 struct RifleKit {
   RifleMeshes meshes;
   std::vector<std::shared_ptr<engine::AnimationClip>> clips;
+  bool armed = false;  // a first-person rifle (Sniper n, PlayerRifle_R n): it carries a Gun
+  int look = 0;        // which proportions, zoom levels and reticle it has
 };
+
+constexpr const char* kReticles[] = {"Reticle/Duplex", "Reticle/MilDot", "Reticle/Circle"};
+
+// The scope overlay: a full-screen reticle on its own canvas, shown by the rifle while zoomed.
+engine::SceneObject& scopeOverlay(engine::Engine& engine, engine::SceneObject& root, int look) {
+  engine::SceneObject& overlay = engine.createObject("ScopeOverlay", &root.transform());
+  overlay.addComponent<engine::Canvas>().setSortOrder(10);
+  engine::SceneObject& reticle = engine.createObject("Reticle", &overlay.transform());
+  reticle.addComponent<engine::UIRect>().set(engine::Vec2(0), engine::Vec2(1), engine::Vec2(0.5f),
+                                             engine::Vec2(0), engine::Vec2(0));
+  auto& art = engine.service<kit::ArtLibrary>();
+  const char* picture = kReticles[static_cast<std::size_t>(look) % std::size(kReticles)];
+  auto& image = reticle.addComponent<engine::Image>();
+  if (art.hasSprite(picture)) image.setSprite(art.sprite(picture));
+  image.setRaycastTarget(false);
+  overlay.setActive(false);
+  return overlay;
+}
+
+// The first-person rifle's cycle and scope: bolt action unless a self-loading model, the shared
+// sounds of the hunt, the case and muzzle flash templates, and zoom levels that grow with the model.
+void armRifle(engine::Engine& engine, engine::SceneObject& root, engine::SceneObject& model, int look) {
+  auto& sound = root.addComponent<engine::AudioSource>();
+  sound.setPlayOnAwake(false);
+  auto& gun = root.addComponent<Footsteps::Gun>();
+  auto clip = [&engine](const char* name) { return engine.assets().load<engine::AudioClip>(name); };
+  gun.SoundGunFire = clip("Gunshot");
+  gun.SoundBoltStart = clip("BoltAction");
+  gun.SoundBoltEnd = clip("ShellDrop");
+  gun.SoundReloadStart = clip("Reload");
+  gun.SoundReloadEnd = clip("UiClick");
+  gun.Shell = "Shell";
+  gun.MuzzleFX = "MuzzleFlash";
+  gun.blood = "BloodSpray";
+  for (engine::Transform* child : model.transform().children()) {
+    if (child->object().name() == "ShellSpawn") gun.ShellSpawn = &child->object();
+    if (child->object().name() == "MuzzlePoint") gun.MuzzlePoint = &child->object();
+  }
+  const float widest = 20.0f - 2.0f * static_cast<float>(look % 5);
+  gun.ZoomFOVLists = {widest, widest * 0.6f, widest * 0.35f, widest * 0.2f};
+  gun.SemiAuto = look == 8;  // the ninth model is a self-loading rifle
+  gun.ClipSize = gun.Clip = 5 + look % 3 * 5;
+  auto& art = engine.service<kit::ArtLibrary>();
+  if (art.hasTexture("Crosshair")) gun.CrosshairImg = engine::Ref<engine::Texture>(art.texture("Crosshair"));
+  gun.CrosshairZoom = &scopeOverlay(engine, root, look);
+}
 
 void buildRifle(engine::Engine& engine, engine::SceneObject& root, const RifleKit& kit,
                 const RifleShape& shape, int catalogueIndex) {
@@ -179,6 +233,7 @@ void buildRifle(engine::Engine& engine, engine::SceneObject& root, const RifleKi
   auto& player = root.addComponent<engine::ClipPlayer>();
   for (const auto& clip : kit.clips) player.addClip(clip);
   player.setDefaultClip("Idle");
+  if (kit.armed) armRifle(engine, root, model, kit.look);
 }
 
 void registerShell(engine::Engine& engine) {
@@ -216,7 +271,9 @@ void registerRifles(engine::Engine& engine) {
     // Sniper n looks like catalogue rifle n; the R templates like their own rifle.
     const int catalogue = i < 9 ? static_cast<int>(i) : static_cast<int>((i - 9) % 6);
     const int look = i < 9 ? static_cast<int>(i) : catalogue;
-    auto kit = std::make_shared<RifleKit>(RifleKit{buildMeshes(shapeFor(look), names[i]), clips});
+    const bool armed = names[i].rfind("StoreRifle_", 0) != 0;
+    auto kit =
+        std::make_shared<RifleKit>(RifleKit{buildMeshes(shapeFor(look), names[i]), clips, armed, look});
     const RifleShape shape = shapeFor(look);
     engine.registerTemplate(names[i], [kit, shape, catalogue](engine::Engine& e, engine::SceneObject& root) {
       buildRifle(e, root, *kit, shape, catalogue);

@@ -8,6 +8,11 @@
 // forward axis is the bore) and "ShellSpawn" (its right axis is the ejection direction). The
 // stock wears the catalogue rifle's shared material, so a chosen skin shows on every model of it;
 // Sniper n wears rifle n's (wrapping round the catalogue).
+//
+// The first-person rifles (Sniper n, PlayerRifle_R n) also carry an audio source and a configured
+// Footsteps::Gun: the hunt's rifle sounds, the "Shell" case and "MuzzleFlash" templates, four zoom
+// levels, the "Crosshair" picture and a hidden full-screen scope overlay ("ScopeOverlay") with one
+// of the reticle pictures. Sniper9 is self-loading; the rest are bolt-action.
 #include <vector>
 
 #include "engine/core/engine.h"

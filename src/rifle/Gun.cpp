@@ -1,0 +1,438 @@
+#include "rifle/Gun.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/clip_player.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/content_error.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/overlay.h"
+#include "platform/first_person_controller.h"
+
+namespace Footsteps {
+
+using engine::Vec3;
+
+namespace {
+
+constexpr float kBoltDone = 0.9f;    // normalised bolt time at which the round is chambered
+constexpr float kReloadDone = 0.8f;  // normalised reload time at which the magazine is in
+constexpr float kPoseFade = 0.5f;    // cross-fade into the bolt and reload clips (seconds)
+
+void playOnce(engine::AudioSource* source, const engine::Ref<engine::AudioClip>& clip) {
+  if (source && clip) source->playOneShot(clip);
+}
+
+}  // namespace
+
+// --- lifecycle ---
+
+void Gun::onCreate() {
+  Counter = 0;
+  rotationTemp = transform().localRotation();
+  positionTemp = transform().localPosition();
+  // The rifle starts one unit low and rises into place through the idle sway.
+  transform().setLocalPosition(positionTemp - engine::kUp);
+}
+
+void Gun::onStart() {
+  Instance = this;
+  Counter = 0;
+  if (auto* anim = object().getComponent<engine::ClipPlayer>()) anim->setAnimateOffscreen(true);
+  FPSmotor = transform().root().object().getComponentInChildren<platform::FirstPersonController>(true);
+  Zooming = false;
+  audiosource = object().getComponent<engine::AudioSource>();
+  if (NormalCamera) fovTemp = NormalCamera->fieldOfView();
+  AmmoIn = std::min(AmmoIn, 1);
+  showCrosshairImg = true;
+}
+
+// --- commands ---
+
+void Gun::Zoom() { Zooming = !Zooming; }
+
+void Gun::ZoomToggle() {
+  const int next = IndexZoom + 1;
+  if (next >= static_cast<int>(ZoomFOVLists.size())) {
+    Zooming = false;
+    IndexZoom = 0;
+  } else {
+    IndexZoom = next;
+    Zooming = true;
+  }
+}
+
+void Gun::ZoomDelta(int plus) {
+  if (!Active) return;
+  if (plus > 0) {
+    if (IndexZoom < static_cast<int>(ZoomFOVLists.size()) - 1) ++IndexZoom;
+  } else if (IndexZoom > 0) {
+    --IndexZoom;
+  }
+}
+
+void Gun::Reload() {
+  if (gunState != 0) return;
+  Clip = 0;
+  AmmoIn = 0;
+  gunState = 3;
+}
+
+void Gun::SetActive(bool active) {
+  Active = active;
+  object().setActive(active);
+  // The live rifle is the one the hit receivers and the bullet camera read.
+  if (active) Instance = this;
+  IndexZoom = 0;
+  Zooming = false;
+  transform().setLocalPosition(positionTemp - engine::kUp);
+  if (NormalCamera) NormalCamera->setFieldOfView(fovTemp);
+}
+
+void Gun::ActiveSlowMotion() {
+  engine().time().setScale(0.9f);
+  ActionSlowMotion = true;
+  CurvyPathEnd = false;
+  CloseToHitTarget = false;
+}
+
+void Gun::DisableZoomForActionCam() {
+  Zooming = false;
+  if (ZOOMSlider) ZOOMSlider->setActive(false);
+  for (const auto& o : DisableObjsInZooming)
+    if (o) o->setActive(true);
+}
+
+void Gun::SlowMotionClock() {
+  auto& time = engine().time();
+  if (time.scale() > 1) {
+    time.setScale(1);
+  } else {
+    float scale = 0.015f;
+    if (!CurvyPathEnd)
+      scale += 0.07f;
+    else
+      scale += CloseToHitTarget ? 0.05f : 0.4f;
+    time.setScale(scale);
+  }
+  time.setPhysicsStep(time.scale() * 0.02f);
+}
+
+// --- the shot ---
+
+void Gun::Shoot() {
+  if (!Active) return;
+  if (!(engine().time().now() > timefire + FireRate) || gunState != 0) return;
+  if (AmmoIn >= 1) {
+    if (FPSmotor) FPSmotor->kick = KickPower;
+    playOnce(audiosource.get(), SoundGunFire);
+    if (MuzzleFX.empty() == false && MuzzlePoint && !Zooming) {
+      auto& at = MuzzlePoint->transform();
+      if (auto* fx = engine().instantiate(MuzzleFX, at.position(), at.rotation(), &at))
+        engine().destroy(*fx, 3);
+    }
+    auto* anim = object().getComponent<engine::ClipPlayer>();
+    engine::ClipPlayer* pose = ParentAnim ? Shoot_AS50.get() : anim;
+    if (anim) anim->stop();
+    if (pose) pose->play(ShootPose);
+    timefire = cooldowntime = engine().time().now();
+    boltout = false;
+    if (!SemiAuto) {
+      gunState = 1;
+      AmmoIn -= 1;
+    } else {
+      // A self-loading rifle spends the chambered round too; an empty magazine leaves it empty.
+      EjectShell();
+      AmmoIn -= 1;
+      if (Clip < 1) {
+        gunState = 3;
+      } else {
+        Clip -= 1;
+        AmmoIn = 1;
+      }
+    }
+  }
+  if (Clip < 1) gunState = 3;
+}
+
+bool Gun::CanEnableActionCamOrNot() {
+  ActionSlowMotion = false;
+  return ActionSlowMotion;
+}
+
+// --- every frame ---
+
+void Gun::onFrame() {
+  if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);
+  auto* anim = object().getComponent<engine::ClipPlayer>();
+  if (!anim || !Active) return;
+  runCycle(*anim);
+  if (FPSmotor) {
+    const float mult = Zooming ? MouseSensitiveZoom : MouseSensitive;
+    FPSmotor->sensitivityXMult = FPSmotor->sensitivityYMult = mult;
+    FPSmotor->aimSway = Zooming;
+  }
+  if (NormalCamera) {
+    float target = fovTemp;
+    if (Zooming && !ZoomFOVLists.empty()) {
+      target = engine::at(ZoomFOVLists, IndexZoom, "ZoomFOVLists");
+      MouseSensitiveZoom = MouseSensitive * 0.16f / 10 * target;
+    }
+    if (!Zooming || !ZoomFOVLists.empty()) {
+      const float fov = NormalCamera->fieldOfView();
+      NormalCamera->setFieldOfView(fov + (target - fov) * 0.1f);
+    }
+  }
+  if (audiosource) audiosource->setPitch(std::max(engine().time().scale(), 0.5f));
+}
+
+// --- the cycle ---
+
+void Gun::runCycle(engine::ClipPlayer& anim) {
+  switch (gunState) {
+    case 0:
+      if (AmmoIn < 1) workBolt(anim);
+      break;
+    case 1:
+      if (engine().time().now() >= cooldowntime + CooldownTime) gunState = 0;
+      break;
+    case 2: boltCycle(anim); break;
+    case 3:
+      if (!InfinityAmmo && AmmoPack < 1) {
+        gunState = 0;
+      } else if (!anim.hasClip(ReloadPose)) {
+        // Without the clip the rifle still reloads, at once, and stays usable.
+        missingClip(ReloadPose);
+        gunState = 0;
+        refill(anim);
+      } else {
+        startReload(anim);
+      }
+      break;
+    case 4:
+      if (!anim.hasClip(ReloadPose)) {
+        gunState = 0;
+      } else if (anim.defaultClip() != ReloadPose) {
+        startReload(anim);
+      } else if (clipProgress(anim, ReloadPose) > kReloadDone) {
+        gunState = 0;
+        refill(anim);
+      }
+      break;
+    default: gunState = 0; break;
+  }
+}
+
+void Gun::workBolt(engine::ClipPlayer& anim) {
+  if (Clip < 1) {
+    gunState = 3;
+    return;
+  }
+  if (!anim.hasClip(BoltPose)) {
+    // Without the clip the round goes in at once and the rifle stays usable.
+    missingClip(BoltPose);
+    Clip -= 1;
+    AmmoIn = 1;
+    EjectShell();
+    return;
+  }
+  anim.setDefaultClip(BoltPose);
+  anim.crossFade(BoltPose, kPoseFade);
+  gunState = 2;
+  kickScope(20, 0.2f);
+  playOnce(audiosource.get(), SoundBoltStart);
+  Clip -= 1;
+}
+
+void Gun::boltCycle(engine::ClipPlayer& anim) {
+  const float t = clipProgress(anim, BoltPose);
+  if (t > BoltTime && !Shell.empty() && ShellSpawn && !boltout) {
+    EjectShell();
+    boltout = true;
+    kickScope(-5, 0.1f);
+  }
+  if (t > kBoltDone) {
+    AmmoIn = 1;
+    gunState = 0;
+    anim.crossFade(IdlePose);
+    playOnce(audiosource.get(), SoundBoltEnd);
+  }
+}
+
+void Gun::startReload(engine::ClipPlayer& anim) {
+  anim.setDefaultClip(ReloadPose);
+  anim.crossFade(ReloadPose, kPoseFade);
+  Zooming = false;
+  gunState = 4;
+  playOnce(audiosource.get(), SoundReloadStart);
+}
+
+void Gun::refill(engine::ClipPlayer& anim) {
+  // The rounds left in the old magazine are not returned to the reserve.
+  if (InfinityAmmo) {
+    Clip = ClipSize;
+  } else {
+    Clip = std::max(0, std::min(AmmoPack, ClipSize));
+    AmmoPack -= Clip;
+  }
+  if (Clip >= 1) {
+    anim.crossFade(IdlePose);
+    playOnce(audiosource.get(), SoundReloadEnd);
+  }
+}
+
+float Gun::clipProgress(const engine::ClipPlayer& anim, const std::string& clip) const {
+  // A clip that has run to its end and stopped counts as complete: a long frame can carry it past
+  // the end between two looks.
+  return anim.isPlaying(clip) ? anim.normalizedTime(clip) : 1.0f;
+}
+
+void Gun::kickScope(float roll, float kick) {
+  if (!Zooming || !FPSmotor) return;
+  FPSmotor->cameraRollOffset = Vec3(0, 0, roll);
+  FPSmotor->kick = kick;
+}
+
+void Gun::missingClip(const std::string& clip) {
+  engine::log::warningOnce(fmt::format("Gun:{}:{}", object().serial(), clip),
+                           fmt::format("rifle '{}' has no '{}' clip; it cycles without it", name(), clip));
+}
+
+void Gun::EjectShell() {
+  if (Shell.empty() || !ShellSpawn) return;
+  auto& at = ShellSpawn->transform();
+  engine::SceneObject* shell = engine().instantiate(Shell, at.position(), at.rotation());
+  if (!shell) return;
+  if (auto* body = shell->getComponent<engine::Rigidbody>()) {
+    auto& random = engine().random();
+    const Vec3 spin(random.range(0.0f, 360.0f), random.range(0.0f, 360.0f), random.range(0.0f, 360.0f));
+    body->addForce(at.right() * 2.0f);
+    body->addTorque(spin * 10.0f);
+  }
+  engine().destroy(*shell, 5);
+}
+
+// --- every physics step: idle sway ---
+
+void Gun::onPhysicsStep() {
+  if (!FPSmotor || !Active) return;
+  const float dt = engine().time().delta();
+  const float speed = std::clamp(glm::length(FPSmotor->velocity()) * 0.5f, 0.0f, 10.0f);
+  float amplitude = 0.1f, frequency = 1;
+  if (speed > 2) {
+    amplitude = 0.2f;
+    frequency = 1.4f;
+  } else if (speed < 1) {
+    amplitude = 0.05f;
+    frequency = 0;
+  }
+  const float t = static_cast<float>(engine().time().now());
+  const Vec3 target = positionTemp + Vec3(amplitude * std::sin(frequency * t * 5) * 0.2f,
+                                          amplitude * std::cos(frequency * t * 10) * 0.3f, 0);
+  const float follow = std::clamp(4 * dt, 0.0f, 1.0f);
+  transform().setLocalPosition(glm::mix(transform().localPosition(), target, follow));
+  const engine::Vec2 look = FPSmotor->lookDelta();
+  const Vec3 euler =
+      engine::eulerFromQuat(rotationTemp) + Vec3(look.x, look.y, FPSmotor->moveDirection().x * 7);
+  const float turn = std::clamp(3 * dt, 0.0f, 1.0f);
+  transform().setLocalRotation(glm::slerp(transform().localRotation(), engine::quatFromEuler(euler), turn));
+}
+
+// --- crosshair ---
+
+void Gun::onOverlay() {
+  if (!Active || !NormalCamera || !NormalCamera->enabled() || ActionSlowMotion) return;
+  if (Zooming) {
+    if (CrosshairZoom) CrosshairZoom->setActive(true);
+    return;
+  }
+  if (CrosshairImg && showCrosshairImg) {
+    auto texture = CrosshairImg.weak().lock();
+    auto& screen = engine().service<engine::Screen>();
+    const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    auto& overlay = engine().service<engine::Overlay>();
+    const engine::Vec4 before = overlay.color();
+    overlay.setColor(engine::Vec4(1, 1, 1, 0.8f));
+    overlay.drawTexture(engine::Rect{(static_cast<float>(screen.width()) - w) / 2,
+                                     (static_cast<float>(screen.height()) - h) / 2, w, h},
+                        texture);
+    overlay.setColor(before);
+  }
+  if (CrosshairZoom) CrosshairZoom->setActive(false);
+}
+
+// --- fields and names ---
+
+void Gun::fields(engine::Fields& f) {
+  ENGINE_FIELD(f, ActionSlowMotion);
+  ENGINE_FIELD(f, CurvyPathEnd);
+  ENGINE_FIELD(f, CloseToHitTarget);
+  ENGINE_FIELD(f, Muzzle_ActionCam);
+  ENGINE_FIELD(f, Model_ActionCam);
+  ENGINE_FIELD(f, MuzzlePoint_ActionCam);
+  ENGINE_FIELD(f, gameplayGUI);
+  ENGINE_FIELD(f, bulletslow);
+  ENGINE_FIELD(f, once);
+  ENGINE_FIELD(f, Active);
+  ENGINE_FIELD(f, ParentAnim);
+  ENGINE_FIELD(f, Shoot_AS50);
+  ENGINE_FIELD(f, Shell);
+  ENGINE_FIELD(f, ShellSpawn);
+  ENGINE_FIELD(f, MuzzlePoint);
+  ENGINE_FIELD(f, MuzzleFX);
+  ENGINE_FIELD(f, NormalCamera);
+  ENGINE_FIELD(f, FireRate);
+  ENGINE_FIELD(f, KickPower);
+  ENGINE_FIELD(f, ZoomFOVLists);
+  ENGINE_FIELD(f, IndexZoom);
+  ENGINE_FIELD(f, CooldownTime);
+  ENGINE_FIELD(f, BoltTime);
+  ENGINE_FIELD(f, CrosshairZoom);
+  ENGINE_FIELD(f, HideGunWhileZooming);
+  ENGINE_FIELD(f, SoundGunFire);
+  ENGINE_FIELD(f, SoundBoltEnd);
+  ENGINE_FIELD(f, SoundBoltStart);
+  ENGINE_FIELD(f, SoundReloadStart);
+  ENGINE_FIELD(f, SoundReloadEnd);
+  ENGINE_FIELD(f, MouseSensitive);
+  ENGINE_FIELD(f, Zooming);
+  ENGINE_FIELD(f, SemiAuto);
+  ENGINE_FIELD(f, InfinityAmmo);
+  ENGINE_FIELD(f, Clip);
+  ENGINE_FIELD(f, ClipSize);
+  ENGINE_FIELD(f, AmmoIn);
+  ENGINE_FIELD(f, AmmoPack);
+  ENGINE_FIELD(f, fovTemp);
+  ENGINE_FIELD(f, IdlePose);
+  ENGINE_FIELD(f, ShootPose);
+  ENGINE_FIELD(f, ReloadPose);
+  ENGINE_FIELD(f, BoltPose);
+  ENGINE_FIELD(f, FPSmotor);
+  ENGINE_FIELD(f, ZOOMSlider);
+  ENGINE_FIELD(f, DisableObjsInZooming);
+  ENGINE_FIELD(f, blood);
+  ENGINE_FIELD(f, InternalOrganAtTarget);
+}
+
+const engine::MessageTableBase* Gun::messageTable() const {
+  static const engine::MessageTable<Gun> table{{"Shoot", &Gun::Shoot},
+                                               {"Zoom", &Gun::Zoom},
+                                               {"ZoomToggle", &Gun::ZoomToggle},
+                                               {"ZoomDelta", &Gun::ZoomDelta},
+                                               {"Reload", &Gun::Reload},
+                                               {"SetActive", &Gun::SetActive},
+                                               {"ActiveSlowMotion", &Gun::ActiveSlowMotion},
+                                               {"DisableZoomForActionCam", &Gun::DisableZoomForActionCam}};
+  return &table;
+}
+
+}  // namespace Footsteps
