@@ -1,9 +1,14 @@
 #include "level/register_components.h"
 
 #include "engine/core/registry.h"
+#include "level/GameManagerScript.h"
+#include "level/SceneFadeInOut.h"
 
 namespace level {
 
-void registerComponentClasses() {}
+void registerComponentClasses() {
+  engine::ComponentClasses::registerClass<GameManagerScript>();
+  engine::ComponentClasses::registerClass<SceneFadeInOut>();
+}
 
 }  // namespace level

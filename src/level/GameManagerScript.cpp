@@ -1,0 +1,353 @@
+#include "level/GameManagerScript.h"
+
+#include <cmath>
+
+#include "data/SO_MainManager.h"
+#include "engine/animation/clip_player.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/fields.h"
+#include "engine/core/log.h"
+#include "engine/device/device.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/effects.h"
+#include "engine/render/render_settings.h"
+#include "engine/storage/storage.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
+#include "level/SceneFadeInOut.h"
+#include "platform/hud_markers.h"
+
+namespace level {
+
+namespace {
+constexpr int kReward = 500;
+constexpr float kCompletionDelay = 3.0f;
+constexpr float kPreyDeathDelay = 1.5f;
+constexpr float kShowCompleteAlpha = 0.7f;
+constexpr int kLevelsPerMode = 10;
+
+void setActive(const engine::Ref<engine::SceneObject>& o, bool on) {
+  if (o) o->setActive(on);
+}
+
+engine::PreferenceStore& prefs(engine::Engine& e) { return e.service<engine::Storage>().prefs(); }
+}  // namespace
+
+void GameManagerScript::onCreate() { Instance = this; }
+
+void GameManagerScript::onDestroy() {
+  if (Instance.get() == this) Instance.reset();
+}
+
+void GameManagerScript::onStart() {
+  TimerLevel = static_cast<int>(std::floor(engine().time().now()));
+  setActive(Env, true);
+  engine().service<engine::Audio>().setListenerVolume(prefs(engine()).getInt("Volume", 0) == 1 ? 1.0f : 0.0f);
+  GameLogic();
+  // X-ray camera mount: rifles 1 to 9 carry their own mount point; other numbers keep the parent.
+  if (InfraredCamera) {
+    int sniper = prefs(engine()).getInt("Sniper", 0);
+    if (sniper >= 1 && sniper <= 9 && static_cast<std::size_t>(sniper) <= GunInfraredCameraPos.size()) {
+      if (auto& mount = GunInfraredCameraPos[static_cast<std::size_t>(sniper - 1)])
+        InfraredCamera->transform().setParent(&mount->transform(), true);
+    }
+    InfraredCamera->transform().setPosition(engine::Vec3(0));
+    InfraredCamera->transform().setRotation(engine::Quat(1, 0, 0, 0));
+    invoke("ResetPos", 1.0f);
+  }
+  OnlyOnceCoins = true;
+}
+
+void GameManagerScript::GameLogic() {
+  once = LvlOnce = LvlOnce1 = levelCompleted = preyDeath = false;
+  plyrStartpos = transform().position();
+  huntMode = prefs(engine()).getInt("animalLevel", 0);
+  if (engine().time().scale() == 0) engine().time().setScale(1);
+}
+
+void GameManagerScript::ResetPos() {
+  if (!InfraredCamera) return;
+  InfraredCamera->transform().setLocalPosition(engine::Vec3(0));
+  InfraredCamera->transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
+}
+
+void GameManagerScript::onFrame() {
+  auto& input = engine().service<engine::Input>();
+  input.setCursorLock(engine::CursorLock::None);
+  input.setCursorVisible(true);
+  if (input.backPressed() && levelLive()) PauseMenu();
+  if (failureDue() && !once) {
+    GameOver();
+    once = true;
+  }
+  if (targetsLeft() <= 0 && !LvlOnce1 && levelLive() && !failed) {
+    invoke("LevelCompleted", kCompletionDelay);
+    LvlOnce1 = true;
+  }
+  if (levelCompleted && !LvlOnce && !failed) {
+    SceneFadeInOut* overlay = fadeOverlay();
+    engine::contentCheck(overlay != nullptr,
+                         "the hunt controller needs a SceneFadeInOut overlay to complete");
+    overlay->sceneStarting = false;
+    if (overlay->alpha() >= kShowCompleteAlpha) {
+      LevelComplete();
+    }
+  }
+}
+
+// The player's death and time over come from the player's health and the countdown; the prey's
+// death arrives by message.
+bool GameManagerScript::failureDue() const { return preyDeath; }
+
+// The level table's remaining count and live flag; without a level table the hunt never counts
+// down to a completion.
+int GameManagerScript::targetsLeft() const { return 1; }
+bool GameManagerScript::levelLive() const { return false; }
+
+SceneFadeInOut* GameManagerScript::fadeOverlay() {
+  if (!fade) fade = engine().findFirst<SceneFadeInOut>();
+  return fade.get();
+}
+
+void GameManagerScript::setHudAlpha(float alpha) {
+  engine::contentCheck(!ObjectsWhichYouWantTo_Disable.empty() && ObjectsWhichYouWantTo_Disable.front(),
+                       "ObjectsWhichYouWantTo_Disable needs a first entry with a UI group");
+  auto* group = ObjectsWhichYouWantTo_Disable.front()->getComponent<engine::UIGroup>();
+  engine::contentCheck(group != nullptr, "the first ObjectsWhichYouWantTo_Disable entry has no UI group");
+  group->setAlpha(alpha);
+}
+
+void GameManagerScript::hideFireButtons(bool hide) {
+  setActive(fire1, !hide);
+  setActive(fire2, !hide);
+}
+
+void GameManagerScript::switchOffAtTheEnd() {
+  for (auto& o : DisableObjectsAtTheEnd) setActive(o, false);
+}
+
+int GameManagerScript::money() const { return VelmorScripts::SO_MainManager::Instance()->MoneyInBank; }
+
+void GameManagerScript::showCoins(const engine::Ref<engine::Label>& label) const {
+  if (label) label->setText(std::to_string(money()));
+}
+
+void GameManagerScript::PauseMenu() {
+  showCoins(databaseObj.PauseTxt);
+  setActive(PauseMenuPanel, true);
+  engine().time().setScale(0);
+  hideFireButtons(true);
+  setHudAlpha(0);
+}
+
+void GameManagerScript::Resume() {
+  setHudAlpha(1);
+  engine().time().setScale(1);
+  hideFireButtons(false);
+  setActive(PauseMenuPanel, false);
+  adOnce = false;
+}
+
+void GameManagerScript::GameOver() {
+  if (LvlOnce1 || LvlOnce || failed) return;
+  failed = true;
+  showAnalyticsOnce = true;
+  showCoins(databaseObj.GameOverTxt);
+  setActive(gameOverPanel, true);
+  hideFireButtons(true);
+  switchOffAtTheEnd();
+  if (!adOnce) {
+    ++ad_GameOver;
+    adOnce = true;
+  }
+  // The UI group last: a scene without it has already shown the failure when the content error
+  // reports the missing group.
+  setHudAlpha(0);
+}
+
+void GameManagerScript::LevelComplete() {
+  if (failed) return;
+  LvlOnce = true;
+  showAnalyticsOnce = true;
+  switchOffAtTheEnd();
+  engine().time().setScale(0);
+  setActive(levelCompletePanel, true);
+  if (OnlyOnceCoins) {
+    engine::log::info("COINS ADDED");
+    auto profile = VelmorScripts::SO_MainManager::Instance();
+    profile->MoneyInBank += kReward;
+    prefs(engine()).setInt("Coins", profile->MoneyInBank);
+    OnlyOnceCoins = false;
+  }
+  showCoins(databaseObj.CompleteTxt);
+  showCoins(databaseObj.C_CoinsTxt);
+  if (databaseObj.C_BodyShoots) databaseObj.C_BodyShoots->setText(std::to_string(BodyShoots));
+  if (databaseObj.C_SloomoShoots) databaseObj.C_SloomoShoots->setText(std::to_string(ActionSlowMooShoots));
+  if (databaseObj.C_TotalKills) databaseObj.C_TotalKills->setText(std::to_string(TotalKill));
+  if (databaseObj.C_Time) databaseObj.C_Time->setText(std::to_string(TimerLevel));
+  progression();
+  if (zoomSlider) zoomSlider->object().setActive(false);
+  setActive(deerImg, false);
+  setActive(timer, false);
+  hideFireButtons(true);
+  if (!adOnce) {
+    ++ad_LevelComplete;
+    adOnce = true;
+  }
+}
+
+// Every level of both modes can unlock: the played level is recorded when it is not below the
+// stored one, and finishing the last herbivore level moves the mode to the carnivores. The mode is
+// the one the hunt started in (the level table moves the stored mode on before completion).
+void GameManagerScript::progression() {
+  auto& p = prefs(engine());
+  const bool herbi = huntMode == 0;
+  if (!herbi && huntMode != 1) return;
+  const char* completedKey = herbi ? "HerbiLevelCompleted" : "CarniLevelCompleted";
+  int completed = p.getInt(completedKey, 0);
+  int played = p.getInt(herbi ? "StartHerbilevel" : "StartCarnilevel", 0);
+  if (played < 1) played = 1;
+  engine::log::debug("{} COMPLETED : {}", completedKey, completed);
+  engine::log::debug("Start Level : {}", played);
+  if (played < completed) return;
+  p.setInt(completedKey, played);
+  p.setInt("ActiveLevelNumberAtStart", played);
+  if (herbi && played >= kLevelsPerMode) {
+    p.setInt("animalLevel", 1);
+    p.setInt("ActiveLevelNumberAtStart", p.getInt("CarniLevelCompleted", 0));
+  }
+  engine::log::debug("Selected Index : {}", p.getInt("ActiveLevelNumberAtStart", 0));
+}
+
+void GameManagerScript::PreyDeath() {
+  if (auto* prey = engine().findWithTag("prey")) {
+    if (auto* anim = prey->getComponent<engine::ClipPlayer>()) anim->play("death");
+    if (!preydeathSound) {
+      if (auto* sound = prey->getComponent<engine::AudioSource>()) sound->play();
+      preydeathSound = true;
+    }
+  }
+  if (auto* overlay = fadeOverlay()) overlay->sceneStarting = false;
+  invoke("InvokePreyDeath", kPreyDeathDelay);
+}
+
+void GameManagerScript::DisableObj() { showHud(false); }
+void GameManagerScript::EnableObj() { showHud(true); }
+
+void GameManagerScript::showHud(bool on) {
+  for (auto& o : ObjectsWhichYouWantTo_Disable) {
+    if (!o) continue;
+    if (o->name() == platform::HudMarkers::kCanvasName) {
+      if (auto* canvas = o->getComponent<engine::Canvas>()) canvas->setEnabled(on);
+      o->setActive(on);
+    } else if (auto* group = o->getComponent<engine::UIGroup>()) {
+      group->setAlpha(on ? 1.0f : 0.0f);
+    } else {
+      o->setActive(on);
+    }
+  }
+}
+
+void GameManagerScript::Replay() {
+  engine().time().setScale(1);
+  setActive(BlackScreenObj, false);
+  engine().loadScene(engine().activeScene().name);
+}
+
+void GameManagerScript::Home() { engine().loadScene("MainMenu"); }
+
+void GameManagerScript::NextLevel() {
+  engine().service<engine::RenderSettings>().setAmbientLight(engine::Vec4(0, 0, 0, 1));
+  prefs(engine()).setInt("LevelSelection", 1);
+  engine().loadScene("MainMenu");
+}
+
+void GameManagerScript::RateUs() {
+  setActive(RateusPanel, false);
+  if (!storePageUrl.empty()) engine().service<engine::Device>().openUrl(storePageUrl);
+}
+
+void GameManagerScript::NoRateus() { setActive(RateusPanel, false); }
+void GameManagerScript::InstructionPlay() { engine().time().setScale(1); }
+void GameManagerScript::closePanel(engine::SceneObject& panel) { panel.setActive(false); }
+
+void GameManagerScript::ChangeZoom(float /*value*/) {
+  // The rifle's zoom index follows the slider once a rifle is bound.
+}
+
+void GameManagerScript::MusicToggle() {
+  bool was = musc;
+  musc = !musc;
+  setActive(musicOff, was);
+  setActive(musicOn, !was);
+  engine().service<engine::Audio>().setListenerVolume(was ? 1.0f : 0.0f);
+}
+
+// The camera effects live on the X-ray camera: a short shake (amplitude 2, 2 seconds), then the
+// heat look at full strength.
+void GameManagerScript::InfraredFunc() {
+  if (!InfraredCamera) return;
+  if (auto* shake = InfraredCamera->getComponent<engine::ScreenShake>()) shake->shake(2, 2);
+  if (auto* look = InfraredCamera->getComponent<engine::InfraredEffect>()) {
+    look->setStrength(1);
+    look->turnOn();
+  }
+}
+
+void GameManagerScript::fields(engine::Fields& f) {
+  f("databaseObj", databaseObj);
+  ENGINE_FIELD(f, txtTimer);
+  ENGINE_FIELD(f, zoomSlider);
+  ENGINE_FIELD(f, deerImg);
+  ENGINE_FIELD(f, timer);
+  ENGINE_FIELD(f, fire1);
+  ENGINE_FIELD(f, fire2);
+  ENGINE_FIELD(f, PauseMenuPanel);
+  ENGINE_FIELD(f, gameOverPanel);
+  ENGINE_FIELD(f, levelCompletePanel);
+  ENGINE_FIELD(f, musicOff);
+  ENGINE_FIELD(f, musicOn);
+  ENGINE_FIELD(f, BlackScreenObj);
+  ENGINE_FIELD(f, RateusPanel);
+  ENGINE_FIELD(f, DisableObjectsAtTheEnd);
+  ENGINE_FIELD(f, Env);
+  ENGINE_FIELD(f, ObjectsWhichYouWantTo_Disable);
+  ENGINE_FIELD(f, InfraredCamera);
+  ENGINE_FIELD(f, GunInfraredCameraPos);
+  ENGINE_FIELD(f, storePageUrl);
+  ENGINE_FIELD(f, once);
+  ENGINE_FIELD(f, LvlOnce);
+  ENGINE_FIELD(f, LvlOnce1);
+  ENGINE_FIELD(f, adOnce);
+  ENGINE_FIELD(f, levelCompleted);
+  ENGINE_FIELD(f, preyDeath);
+  ENGINE_FIELD(f, musc);
+  ENGINE_FIELD(f, OnlyOnceCoins);
+}
+
+const engine::MessageTableBase* GameManagerScript::messageTable() const {
+  static const engine::MessageTable<GameManagerScript> table{
+      {"PreyDeath", &GameManagerScript::PreyDeath},
+      {"ResetPos", &GameManagerScript::ResetPos},
+      {"LevelCompleted", &GameManagerScript::LevelCompleted},
+      {"InvokePreyDeath", &GameManagerScript::InvokePreyDeath},
+      {"PauseMenu", &GameManagerScript::PauseMenu},
+      {"Resume", &GameManagerScript::Resume},
+      {"Replay", &GameManagerScript::Replay},
+      {"Home", &GameManagerScript::Home},
+      {"NextLevel", &GameManagerScript::NextLevel},
+      {"RateUs", &GameManagerScript::RateUs},
+      {"NoRateus", &GameManagerScript::NoRateus},
+      {"InstructionPlay", &GameManagerScript::InstructionPlay},
+      {"ChangeZoom", &GameManagerScript::ChangeZoom},
+      {"MusicToggle", &GameManagerScript::MusicToggle},
+      {"InfraredFunc", &GameManagerScript::InfraredFunc},
+      {"GameOver", &GameManagerScript::GameOver}};
+  return &table;
+}
+
+}  // namespace level

@@ -1,0 +1,134 @@
+// The hunt controller: the failure and completion sequences, a hunt ending once, the reward paid
+// once into the profile, the progression keys, pause and resume, and the heads-up display switch.
+#include <gtest/gtest.h>
+
+#include "hunt_fixture.h"
+
+namespace {
+
+using hunttest::HuntTest;
+
+TEST_F(HuntTest, PreyDeathFailsTheHuntAfterOneAndAHalfSecondsOnce) {
+  buildHunt();
+  step();
+  const int adsBefore = level::GameManagerScript::adGameOverCount();
+  eng().find("GUI_Manager")->sendMessage("PreyDeath");
+  EXPECT_FALSE(fade->sceneStarting);  // the overlay starts fading at once
+  stepSeconds(1.4f);
+  EXPECT_FALSE(gm->gameOverPanel->activeSelf());
+  stepSeconds(0.2f);
+  EXPECT_TRUE(gm->gameOverPanel->activeSelf());
+  EXPECT_FALSE(endObject->activeSelf());
+  EXPECT_FALSE(gm->fire1->activeSelf());
+  EXPECT_FLOAT_EQ(hud->getComponent<engine::UIGroup>()->alpha(), 0);
+  EXPECT_EQ(eng().time().scale(), 1.0f);  // the game keeps running under the panel
+  EXPECT_EQ(level::GameManagerScript::adGameOverCount(), adsBefore + 1);
+  step(10);
+  EXPECT_EQ(level::GameManagerScript::adGameOverCount(), adsBefore + 1);  // once
+  // A failed hunt cannot complete or pay.
+  int coins = profile().MoneyInBank;
+  gm->LevelComplete();
+  EXPECT_FALSE(gm->levelCompletePanel->activeSelf());
+  EXPECT_EQ(profile().MoneyInBank, coins);
+}
+
+TEST_F(HuntTest, CompletionPaysOnceIntoTheProfileAndCannotFailAfterwards) {
+  buildHunt();
+  step();
+  profile().MoneyInBank = 120;
+  level::GameManagerScript::TotalKill = 4;
+  gm->LevelComplete();
+  EXPECT_TRUE(gm->levelCompletePanel->activeSelf());
+  EXPECT_EQ(eng().time().scale(), 0.0f);
+  EXPECT_EQ(profile().MoneyInBank, 620);
+  EXPECT_EQ(prefs().getInt("Coins", 0), 620);
+  EXPECT_EQ(gm->databaseObj.CompleteTxt->text(), "620");
+  EXPECT_EQ(gm->databaseObj.C_CoinsTxt->text(), "620");
+  EXPECT_EQ(gm->databaseObj.C_TotalKills->text(), "4");
+  EXPECT_TRUE(logs().contains("COINS ADDED"));
+  gm->LevelComplete();
+  EXPECT_EQ(profile().MoneyInBank, 620);
+  gm->GameOver();
+  EXPECT_FALSE(gm->gameOverPanel->activeSelf());
+}
+
+TEST_F(HuntTest, PauseFreezesTimeAndResumeBringsItBack) {
+  buildHunt();
+  step();
+  profile().MoneyInBank = 75;
+  gm->PauseMenu();
+  EXPECT_EQ(eng().time().scale(), 0.0f);
+  EXPECT_TRUE(gm->PauseMenuPanel->activeSelf());
+  EXPECT_EQ(gm->databaseObj.PauseTxt->text(), "75");
+  EXPECT_FALSE(gm->fire2->activeSelf());
+  double before = eng().time().now();
+  step(30);
+  EXPECT_EQ(eng().time().now(), before);
+  gm->Resume();
+  EXPECT_EQ(eng().time().scale(), 1.0f);
+  EXPECT_FALSE(gm->PauseMenuPanel->activeSelf());
+  EXPECT_TRUE(gm->fire2->activeSelf());
+  EXPECT_FLOAT_EQ(hud->getComponent<engine::UIGroup>()->alpha(), 1);
+}
+
+TEST_F(HuntTest, DisableAndEnableObjSwitchTheDisplayParts) {
+  buildHunt();
+  step();
+  gm->DisableObj();
+  EXPECT_FLOAT_EQ(hud->getComponent<engine::UIGroup>()->alpha(), 0);  // a UI group fades
+  EXPECT_TRUE(hud->activeSelf());
+  EXPECT_FALSE(scopeButton->activeSelf());  // an object without one switches off
+  gm->EnableObj();
+  EXPECT_FLOAT_EQ(hud->getComponent<engine::UIGroup>()->alpha(), 1);
+  EXPECT_TRUE(scopeButton->activeSelf());
+}
+
+TEST_F(HuntTest, MissingHudGroupIsOneContentErrorAndTheFailureStillShows) {
+  buildHunt(/*withHudGroup=*/false);
+  step();
+  eng().find("GUI_Manager")->sendMessage("PreyDeath");
+  stepSeconds(2);
+  EXPECT_TRUE(gm->gameOverPanel->activeSelf());
+  EXPECT_EQ(logs().count(engine::log::Level::Error, "UI group"), 1);
+}
+
+struct ProgressionCase {
+  const char* name;
+  int mode, start, completed;
+  int wantCompleted, wantActive, wantMode;
+};
+
+class Progression : public HuntTest, public ::testing::WithParamInterface<ProgressionCase> {};
+
+TEST_P(Progression, CompletionAdvancesTheStoredKeys) {
+  const auto& c = GetParam();
+  const bool herbi = c.mode == 0;
+  const char* completedKey = herbi ? "HerbiLevelCompleted" : "CarniLevelCompleted";
+  prefs().setInt("animalLevel", c.mode);
+  prefs().setInt(herbi ? "StartHerbilevel" : "StartCarnilevel", c.start);
+  prefs().setInt(completedKey, c.completed);
+  prefs().setInt("ActiveLevelNumberAtStart", -1);
+  prefs().setInt("CarniLevelCompleted", herbi ? 0 : c.completed);
+  buildHunt();
+  step();
+  // The level table moves the stored mode to Carni before the last herbivore level completes.
+  if (herbi && c.start == 10) prefs().setInt("animalLevel", 1);
+  gm->LevelComplete();
+  EXPECT_EQ(prefs().getInt(completedKey, -5), c.wantCompleted);
+  EXPECT_EQ(prefs().getInt("ActiveLevelNumberAtStart", -5), c.wantActive);
+  EXPECT_EQ(prefs().getInt("animalLevel", -5), c.wantMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Progression,
+                         ::testing::Values(ProgressionCase{"Herbi5After3", 0, 5, 3, 5, 5, 0},
+                                           ProgressionCase{"Herbi2After3Nothing", 0, 2, 3, 3, -1, 0},
+                                           ProgressionCase{"Herbi8After7", 0, 8, 7, 8, 8, 0},
+                                           ProgressionCase{"Herbi9After8", 0, 9, 8, 9, 9, 0},
+                                           ProgressionCase{"Herbi10ToCarni", 0, 10, 9, 10, 0, 1},
+                                           ProgressionCase{"Carni3After2", 1, 3, 2, 3, 3, 1},
+                                           ProgressionCase{"Carni9After8", 1, 9, 8, 9, 9, 1},
+                                           ProgressionCase{"Carni10After9", 1, 10, 9, 10, 10, 1},
+                                           ProgressionCase{"CarniMissingLevelReadsOne", 1, 0, 0, 1, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
