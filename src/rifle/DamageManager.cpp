@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "actors/AnimalMovement.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -74,6 +75,9 @@ void DamageManager::CountKill() {
 }
 
 void DamageManager::StopAnimal(bool playFall) {
+  // A bullet-camera death finds the animal already stopped by the shot: only the agent goes.
+  if (playFall)
+    if (auto* walker = object().getComponent<actors::AnimalMovement>()) walker->setEnabled(false);
   if (auto* agent = object().getComponent<engine::NavAgent>()) agent->setEnabled(false);
   if (!playFall) return;
   auto* player = object().getComponentInChildren<engine::ClipPlayer>();

@@ -19,7 +19,9 @@ void findDamageManager(const platform::HitReceiver& receiver, engine::Ref<Damage
 }
 
 int scaledDamage(float scale, int damage) {
-  const double d = std::trunc(static_cast<double>(scale) * damage);
+  // The product is taken in single precision, as designers' multipliers are written: 0.9 x 30 is
+  // 27 (in double precision 0.9f x 30 is 26.99999..., which would truncate to 26).
+  const double d = std::trunc(static_cast<double>(scale * static_cast<float>(damage)));
   // A designer's NaN or huge multiplier must not turn into an undefined conversion.
   if (std::isnan(d)) return 0;
   if (d >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/animals/hit_region.h"
 #include "engine/audio/audio_clip.h"
@@ -191,6 +192,18 @@ void addCalls(engine::Engine& engine, const QuadrupedShape& s, unsigned index) {
   add(s.species + "_Roar", call(1.4f, pitch * 0.6f, pitch * 0.45f, noise + 0.3f, index * 2 + 2));
 }
 
+// Hit points by size and toughness: a ballistic bullet (30 points, times the region's multiplier)
+// drops a fox with two body shots and a lion or a buffalo with four.
+void setHitPoints(std::vector<QuadrupedShape>& all) {
+  const std::pair<const char*, int> table[] = {
+      {"Fox", 40},       {"SnowFox", 40}, {"Gazelle", 50},    {"Prey", 50},     {"Deer", 70},
+      {"SnowDeer", 70},  {"Ibex", 70},    {"Wolf", 80},       {"Leopard", 80},  {"Lion", 100},
+      {"SnowLion", 100}, {"Bear", 100},   {"Crocodile", 100}, {"Buffalo", 100}, {"Rhino", 100}};
+  for (auto& s : all)
+    for (const auto& [species, hp] : table)
+      if (s.species == species) s.hitPoints = hp;
+}
+
 }  // namespace
 
 const std::vector<QuadrupedShape>& animalShapes() {
@@ -199,6 +212,7 @@ const std::vector<QuadrupedShape>& animalShapes() {
     addHerbivores(all);
     addPredators(all);
     all.push_back(preyShape());
+    setHitPoints(all);
     // Back into kAnimalTemplates order.
     std::vector<QuadrupedShape> ordered;
     for (const char* name : kAnimalTemplates)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/animals/hit_model.h"
 #include "content/animals/hit_region.h"
 #include "content/animals/quadruped_mesh.h"
 #include "engine/animation/clip_player.h"
@@ -172,6 +173,7 @@ void QuadrupedModel::build(engine::Engine& engine, SceneObject& root) {
   voice.setSpatialBlend(1);
   if (engine.assets().loaded(info.Calls[0]))
     voice.setClip(engine.assets().load<engine::AudioClip>(info.Calls[0]));
+  addHitModel(engine, root, s);
 }
 
 }  // namespace content

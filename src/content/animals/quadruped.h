@@ -38,6 +38,8 @@ struct QuadrupedShape {
   bool mane = false, spotted = false, hump = false, bushyTail = false, longEars = false;
   Gait walk{18, 1.2f, 35}, run{30, 0.6f, 70};
   bool prey = false;  // the protected prey animal: root tagged "prey", body parts "preyBody"
+  // The damage model's hit points; at most 100, so one rifle shot anywhere on the body kills.
+  int hitPoints = 100;
 };
 
 // Where the rig's parts rest, derived from a shape.

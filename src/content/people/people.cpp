@@ -3,9 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "actors/PlayerDeath.h"
+#include "actors/SelfDamage.h"
 #include "content/animals/hit_region.h"
 #include "content/animals/part_mesh.h"
 #include "content/people/humanoid.h"
+#include "content/toolkit/art_library.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
@@ -31,10 +35,24 @@ void standingController(SceneObject& root, float height) {
   c.setCenter(Vec3(0, 0.5f * height, 0));
 }
 
+// The player's health: strikes, the hit overlay and the death roll (switched on at death). The
+// health bar belongs to the hunt's heads-up display, which sets healthFill.
+void addHealth(engine::Engine& engine, SceneObject& root) {
+  auto& voice = root.addComponent<engine::AudioSource>();
+  voice.setPlayOnAwake(false);
+  auto& health = root.addComponent<actors::SelfDamage>();
+  if (engine.assets().loaded("PlayerHit"))
+    health.playerHit = engine.assets().load<engine::AudioClip>("PlayerHit");
+  auto& art = engine.service<kit::ArtLibrary>();
+  if (art.hasTexture("Overlay/Damage")) health.TextureDamage = art.texture("Overlay/Damage");
+  root.addComponent<actors::PlayerDeath>().setEnabled(false);
+}
+
 void buildPlayer(engine::Engine& engine, SceneObject& root) {
   root.setTag("Player");
   point(engine, root, "LookPoint", Vec3(0, 1.6f, 0));
   standingController(root, 1.8f);
+  addHealth(engine, root);
   SceneObject& eye = point(engine, root, "MainCamera", Vec3(0, 1.65f, 0));
   eye.setTag("MainCamera");
   auto& camera = eye.addComponent<engine::Camera>();

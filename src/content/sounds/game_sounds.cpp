@@ -185,6 +185,7 @@ const std::vector<Sound>& sounds() {
       {"DryFire", [] { return click(1500, 0.1f, 50); }, false},
       {"BulletHitFlesh", [] { return hit(700, 18, 51); }, false},
       {"BulletHitGround", [] { return hit(2500, 25, 52); }, false},
+      {"PlayerHit", [] { return hit(260, 10, 61); }, false},
       {"DeerCall", [] { return call(0.9f, 700, 450, Wave::Triangle, 1800, 0, 53); }, false},
       {"DeerDistress", [] { return call(0.6f, 900, 1300, Wave::Saw, 2200, 9, 54); }, false},
       {"IbexCall", [] { return call(0.7f, 520, 380, Wave::Saw, 1500, 14, 55); }, false},

@@ -1,0 +1,190 @@
+#include "rifle/DamageManager.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+#include "animal_fixture.h"
+#include "engine/core/engine.h"
+#include "rifle/Hit_Body.h"
+#include "rifle/Hit_Body_Beer.h"
+#include "rifle/Hit_Body_Deer.h"
+
+namespace rifletest {
+namespace {
+
+using DamageTest = AnimalHitTest;
+
+// A projectile deals trunc(DamageMult x Damage) at the distance it flew, through each receiver kind.
+TEST_F(DamageTest, AProjectileDealsItsDamageScaledByTheRegionTruncatedTowardZero) {
+  struct Case {
+    float mult;
+    int damage, dealt;
+  };
+  const Case cases[] = {{1.5f, 30, 45}, {0.9f, 30, 27}, {1, 30, 30},    {0.5f, 30, 15},
+                        {0.5f, 31, 15}, {4, 30, 120},   {0.33f, 10, 3}, {0, 30, 0}};
+  auto run = [&](auto tag, const char* kind) {
+    using R = typename decltype(tag)::type;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << kind << " mult " << c.mult << " damage " << c.damage);
+      Animal a = animal<R>(Vec3(0, 0, 0), 1000);
+      receiver<R>(a).DamageMult = c.mult;
+      step();
+      fireAt(*a.parts[0], c.damage);
+      stepSeconds(0.2f);
+      EXPECT_EQ(a.damage->hp, 1000 - c.dealt);
+      EXPECT_NEAR(a.damage->lastHitDistance(), 19.5f, 0.05f);  // the box's near face
+      EXPECT_EQ(a.damage->lastHitTag(), "Untagged");
+      eng().destroy(*a.root);
+      step();
+    }
+  };
+  run(std::type_identity<rifle::Hit_Body>{}, "Hit_Body");
+  run(std::type_identity<rifle::Hit_Body_Beer>{}, "Hit_Body_Beer");
+  run(std::type_identity<rifle::Hit_Body_Deer>{}, "Hit_Body_Deer");
+}
+
+// A rifle shot at any part of a 100-hit-point animal kills it: "Fall" plays, the locomotion's
+// agent, the marker and this component stop, and the animal is removed 7 game seconds later.
+TEST_F(DamageTest, ARifleShotKillsAHundredPointAnimalWhichIsRemovedSevenSecondsLater) {
+  for (int part = 0; part < 3; ++part) {
+    SCOPED_TRACE(testing::Message() << "part " << part);
+    Animal a = animal(Vec3(0), 100, 4, 3);
+    engine::Ref<engine::SceneObject> root(a.root);
+    engine::Ref<engine::SceneObject> hud(a.damage->HUDElementObj);
+    step();
+    receiver(a, part).KillAnimal();
+    EXPECT_EQ(a.damage->hp, 0);
+    EXPECT_NEAR(a.damage->lastHitDistance(), 15, 1e-6f);
+    EXPECT_TRUE(playingFall(a));
+    EXPECT_FALSE(a.damage->enabled());
+    EXPECT_FALSE(a.root->getComponent<engine::NavAgent>()->enabled());
+    EXPECT_FALSE(hud->activeSelf());
+    step();
+    EXPECT_TRUE(a.root->getComponentsInChildren<platform::HudMarker>(true).empty());
+    stepSeconds(6.8f);
+    EXPECT_TRUE(root);
+    stepSeconds(0.4f);
+    EXPECT_FALSE(root);
+  }
+}
+
+// Each receiver delivers its rifle kill once: a second shot at the same part deals nothing, a shot
+// at another part deals its own 100.
+TEST_F(DamageTest, EachPartDeliversItsRifleDamageOnce) {
+  Animal a = animal(Vec3(0), 350, 4, 2);
+  step();
+  receiver(a, 0).KillAnimal();
+  EXPECT_EQ(a.damage->hp, 250);
+  EXPECT_TRUE(receiver(a, 0).killDelivered());
+  receiver(a, 0).KillAnimal();
+  EXPECT_EQ(a.damage->hp, 250);
+  receiver(a, 1).KillAnimal();
+  EXPECT_EQ(a.damage->hp, 150);
+  EXPECT_TRUE(a.damage->enabled());
+}
+
+// The death variant is the receiver's Suffix: one outside deadbody defers the death to the next
+// frame's check (with a valid random variant); with no variants the animal never dies.
+TEST_F(DamageTest, ADeathVariantOutsideTheListDefersDeathAndNoVariantsMeansNoDeath) {
+  struct Case {
+    int variants, suffix;
+    bool deadAtOnce, deadNextFrame;
+  };
+  const Case cases[] = {{4, 0, true, true},   {4, 3, true, true},  {4, 4, false, true},
+                        {1, -1, false, true}, {2, 7, false, true}, {0, 0, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.variants << " variants, suffix " << c.suffix);
+    Animal a = animal(Vec3(0), 100, c.variants);
+    receiver(a).Suffix = c.suffix;
+    step();
+    receiver(a).KillAnimal();
+    EXPECT_EQ(a.damage->hp, 0);
+    EXPECT_EQ(playingFall(a), c.deadAtOnce);
+    step();
+    EXPECT_EQ(playingFall(a), c.deadNextFrame);
+    EXPECT_EQ(a.damage->enabled(), !c.deadNextFrame);
+    eng().destroy(*a.root);
+    step();
+  }
+}
+
+// The bullet camera's death runs once, keeps hp, plays no "Fall" (the bullet made the animal fall)
+// and removes the animal 7 game seconds later.
+TEST_F(DamageTest, TheBulletCameraDeathRunsOnceAndLeavesHitPoints) {
+  Animal a = animal(Vec3(0));
+  engine::Ref<engine::SceneObject> root(a.root);
+  step();
+  a.damage->ActionBulletDead();
+  EXPECT_TRUE(a.damage->bulletDeathDone());
+  EXPECT_EQ(a.damage->hp, 100);
+  EXPECT_FALSE(playingFall(a));
+  EXPECT_FALSE(a.damage->enabled());
+  EXPECT_FALSE(a.root->getComponent<engine::NavAgent>()->enabled());
+  EXPECT_FALSE(a.damage->HUDElementObj->activeSelf());
+  stepSeconds(7.2f);
+  EXPECT_FALSE(root);
+}
+
+// Damage on a dead animal changes nothing: hp stays, no second death, no second removal timer.
+TEST_F(DamageTest, HitsOnADeadAnimalDealNothing) {
+  Animal a = animal(Vec3(0), 100, 4, 2);
+  step();
+  receiver(a, 0).KillAnimal();
+  ASSERT_EQ(a.damage->hp, 0);
+  receiver(a, 1).KillAnimal();
+  fireAt(*a.parts[0]);
+  stepSeconds(0.2f);
+  EXPECT_EQ(a.damage->hp, 0);
+  a.damage->ApplyDamage(50, Vec3(0), 3, 0, "Untagged");
+  EXPECT_EQ(a.damage->hp, 0);
+  EXPECT_NEAR(a.damage->lastHitDistance(), 15, 1e-6f);
+}
+
+// A receiver whose root has no DamageManager takes no damage but still shows its hit effect.
+TEST_F(DamageTest, AReceiverWithoutADamageModelStillShowsItsHitEffect) {
+  int effects = 0;
+  eng().registerTemplate("Fx", [&](engine::Engine&, engine::SceneObject&) { ++effects; });
+  auto& target = eng().createObject("Stump");
+  target.addComponent<engine::BoxCollider>().setSize(Vec3(1));
+  auto& r = target.addComponent<rifle::Hit_Body>();
+  r.HitEffect = "Fx";
+  step();
+  EXPECT_FALSE(r.damageManage);
+  fireAt(target);
+  stepSeconds(0.2f);
+  EXPECT_EQ(effects, 1);
+}
+
+// A missing clip player or a missing "Fall" clip is one warning however many animals die.
+TEST_F(DamageTest, AMissingClipPlayerOrFallClipIsOneWarning) {
+  for (bool withPlayer : {false, true}) {
+    SCOPED_TRACE(withPlayer ? "no Fall clip" : "no clip player");
+    engine::log::resetOnce();
+    logs().clear();
+    for (int i = 0; i < 3; ++i) {
+      Animal a = animal(Vec3(10.0f * i, 0, 0), 100, 4, 1, false);
+      if (withPlayer) a.root->addComponent<engine::ClipPlayer>().setPlayAutomatically(false);
+      step();
+      receiver(a).KillAnimal();
+      EXPECT_FALSE(a.damage->enabled());
+    }
+    EXPECT_EQ(logs().count(engine::log::Level::Warning), 1);
+  }
+}
+
+// The protected animal's receiver ends the hunt half a second after a projectile hit.
+TEST_F(DamageTest, AProjectileHitOnAProtectedAnimalSchedulesTheGameOver) {
+  Animal a = animal<rifle::Hit_Body_Deer>(Vec3(0), 1000);
+  step();
+  fireAt(*a.parts[0]);
+  stepSeconds(0.1f);
+  auto& r = receiver<rifle::Hit_Body_Deer>(a);
+  EXPECT_EQ(a.damage->hp, 970);
+  EXPECT_TRUE(r.isInvoking("GameOverFunc"));
+  stepSeconds(0.5f);
+  EXPECT_FALSE(r.isInvoking("GameOverFunc"));
+}
+
+}  // namespace
+}  // namespace rifletest
