@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/navigation/nav_agent.h"
 #include "platform/hud_markers.h"
+#include "rifle/Gun.h"
 
 namespace rifle {
 namespace {
@@ -70,8 +71,8 @@ void DamageManager::MissedShootGamedOver() {
 }
 
 void DamageManager::CountKill() {
-  // The rifle's kill counter and the level's remaining count change here once the rifle and the
-  // level table exist in this build.
+  ++Footsteps::Gun::Counter;
+  // The level's remaining count changes here once the level table exists in this build.
 }
 
 void DamageManager::StopAnimal(bool playFall) {

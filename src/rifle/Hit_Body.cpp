@@ -1,6 +1,7 @@
 #include "rifle/Hit_Body.h"
 
 #include "rifle/DamageManager.h"
+#include "rifle/Gun.h"
 #include "rifle/animal_hit.h"
 
 namespace rifle {
@@ -8,9 +9,15 @@ namespace rifle {
 void Hit_Body::onStart() { findDamageManager(*this, damageManage); }
 
 void Hit_Body::KillAnimal() {
-  // Hunt statistics and the rifle's state are read here once the hunt controller and the rifle
-  // exist in this build.
-  if (Once) {
+  // The hunt controller's shot statistics join here once the hunt controller exists in this build.
+  Footsteps::Gun* rifle = Footsteps::Gun::Instance.get();
+  if (rifle && rifle->ActionSlowMotion) {
+    if (Once) {
+      Once = false;
+      engine::SceneObject* root = RootObject.get();
+      if (auto* target = root ? root->getComponent<DamageManager>() : nullptr) target->ActionBulletDead();
+    }
+  } else if (Once) {
     Once = false;
     if (DamageManager* target = damageManage.get())
       target->ApplyDamage(100, transform().forward() * 100.0f, 15, Suffix, rootTag(*this));

@@ -6,6 +6,7 @@
 
 #include "animal_fixture.h"
 #include "engine/core/engine.h"
+#include "rifle/Gun.h"
 #include "rifle/Hit_Body.h"
 #include "rifle/Hit_Body_Beer.h"
 #include "rifle/Hit_Body_Deer.h"
@@ -13,7 +14,22 @@
 namespace rifletest {
 namespace {
 
-using DamageTest = AnimalHitTest;
+class DamageTest : public AnimalHitTest {
+ protected:
+  void SetUp() override {
+    AnimalHitTest::SetUp();
+    Footsteps::Gun::Counter = 0;
+  }
+  // A live rifle, in a bullet-camera shot or not.
+  Footsteps::Gun& rifle(bool slowMotion) {
+    auto& o = eng().createObject("Rifle");
+    auto& gun = o.addComponent<Footsteps::Gun>();
+    step();
+    Footsteps::Gun::Instance = &gun;
+    gun.ActionSlowMotion = slowMotion;
+    return gun;
+  }
+};
 
 // A projectile deals trunc(DamageMult x Damage) at the distance it flew, through each receiver kind.
 TEST_F(DamageTest, AProjectileDealsItsDamageScaledByTheRegionTruncatedTowardZero) {
@@ -184,6 +200,45 @@ TEST_F(DamageTest, AProjectileHitOnAProtectedAnimalSchedulesTheGameOver) {
   EXPECT_TRUE(r.isInvoking("GameOverFunc"));
   stepSeconds(0.5f);
   EXPECT_FALSE(r.isInvoking("GameOverFunc"));
+}
+
+// Each death counts once on the rifle's kill counter, whichever way it came and however often the
+// body is struck after; a dummy animal dies without counting.
+TEST_F(DamageTest, EveryDeathCountsOnceAndADummyNotAtAll) {
+  struct Case {
+    const char* name;
+    bool dummy, slowMotion;
+    int counted;
+  };
+  const Case cases[] = {{"rifle shot", false, false, 1},
+                        {"bullet camera", false, true, 1},
+                        {"dummy, rifle shot", true, false, 0},
+                        {"dummy, bullet camera", true, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Footsteps::Gun::Counter = 0;
+    Footsteps::Gun& gun = rifle(c.slowMotion);
+    Animal a = animal(Vec3(0), 100, 4, 3);
+    a.damage->DummyAnimal = c.dummy;
+    step();
+    receiver(a, 0).KillAnimal();
+    EXPECT_EQ(a.damage->hp, c.slowMotion ? 100 : 0);
+    EXPECT_EQ(a.damage->bulletDeathDone(), c.slowMotion);
+    EXPECT_EQ(Footsteps::Gun::Counter, c.counted);
+    // Everything that can still reach the body: the other parts by either path, projectiles, the
+    // frame check, the bullet death, an ordinary death.
+    receiver(a, 1).KillAnimal();
+    gun.ActionSlowMotion = !c.slowMotion;
+    receiver(a, 2).KillAnimal();
+    fireAt(*a.parts[0], 500);
+    stepSeconds(0.2f);
+    a.damage->ActionBulletDead();
+    a.damage->Dead(0);
+    EXPECT_EQ(Footsteps::Gun::Counter, c.counted);
+    eng().destroy(gun.object());
+    eng().destroy(*a.root);
+    step();
+  }
 }
 
 }  // namespace
