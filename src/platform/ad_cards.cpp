@@ -56,15 +56,20 @@ Card buildCard(engine::SceneObject& canvas, const std::string& name, const CardL
     card.panel->addComponent<engine::UIRect>().set(look.anchor, look.anchor, look.anchor, look.offset,
                                                    look.size);
     card.panel->addComponent<engine::Image>().setColor(kPanel);
-    bool small = look.size.y < 100;
-    card.title = &addLabel(*card.panel, "Title", Vec2(0, small ? 0 : 0.72f), Vec2(1), small ? 20 : 40,
-                           small ? engine::TextAlign::MiddleLeft : engine::TextAlign::MiddleCenter);
+    // A one-line banner shows its title alone; a rectangle banner gets smaller type than a full card.
+    bool line = look.size.y < 100;
+    bool wide = look.size.x >= 600;
+    card.title = &addLabel(*card.panel, "Title", Vec2(0, line ? 0 : 0.72f), Vec2(1),
+                           line   ? 20
+                           : wide ? 40
+                                  : 20,
+                           line ? engine::TextAlign::MiddleLeft : engine::TextAlign::MiddleCenter);
     card.title->setColor(kAccent);
-    card.text =
-        &addLabel(*card.panel, "Text", Vec2(0, 0.28f), Vec2(1, 0.72f), 22, engine::TextAlign::MiddleCenter);
-    card.footer =
-        &addLabel(*card.panel, "Footer", Vec2(0), Vec2(1, 0.22f), 18, engine::TextAlign::MiddleCenter);
-    if (small) card.text->object().setActive(false), card.footer->object().setActive(false);
+    card.text = &addLabel(*card.panel, "Text", Vec2(0, 0.22f), Vec2(1, 0.72f), wide ? 22 : 16,
+                          engine::TextAlign::MiddleCenter);
+    card.footer = &addLabel(*card.panel, "Footer", Vec2(0), Vec2(1, 0.2f), wide ? 18 : 13,
+                            engine::TextAlign::MiddleCenter);
+    if (line) card.text->object().setActive(false), card.footer->object().setActive(false);
   });
   return card;
 }

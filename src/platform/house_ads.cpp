@@ -135,9 +135,10 @@ HouseAdCard& HouseAdsProvider::makeCard(AdKind kind, const std::string& name, Ve
   c->length_ = length_;
   c->footer_ = engine::Ref<engine::Component>(card.footer);
   bool banner = kind == AdKind::Banner;
+  bool line = banner && size.y < 100;
   engine::Ref<HouseAdCard> ref(c);
-  auto& button = addCardButton(*card.panel, "Close", "", banner ? Vec2(1, 0.5f) : Vec2(1, 1),
-                               banner ? Vec2(40, 36) : Vec2(220, 48), [ref] {
+  auto& button = addCardButton(*card.panel, "Close", "", line ? Vec2(1, 0.5f) : Vec2(1, 1),
+                               banner ? Vec2(36, 32) : Vec2(220, 48), [ref] {
                                  if (HouseAdCard* card = ref.get()) card->close();
                                });
   c->closeButton_ = engine::Ref<engine::Component>(&button);
