@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "actors/AnimalMovement.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/navigation/nav_agent.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/overlay.h"
 #include "platform/first_person_controller.h"
+#include "rifle/Hit_Body.h"
 
 namespace Footsteps {
 
@@ -30,6 +34,30 @@ constexpr float kPoseFade = 0.5f;    // cross-fade into the bolt and reload clip
 
 void playOnce(engine::AudioSource* source, const engine::Ref<engine::AudioClip>& clip) {
   if (source && clip) source->playOneShot(clip);
+}
+
+// Every layer a shot can strike (the engine's ignore-ray-cast layer never is).
+constexpr unsigned kShotLayers = engine::kAllLayers & ~engine::layerBit(engine::kIgnoreRaycastLayer);
+
+// The animal a body receiver belongs to: its RootObject, else the top of its hierarchy.
+engine::SceneObject& animalRoot(rifle::Hit_Body& body) {
+  if (engine::SceneObject* root = body.RootObject.get()) return *root;
+  return body.transform().root().object();
+}
+
+// A bullet-camera shot freezes its animal where it stands: the bullet deals the damage later.
+void freezeAnimal(engine::SceneObject& root) {
+  if (auto* walk = root.getComponent<actors::AnimalMovement>()) walk->setEnabled(false);
+  if (auto* anim = root.getComponentInChildren<engine::ClipPlayer>()) anim->stop();
+  if (auto* agent = root.getComponent<engine::NavAgent>(); agent && agent->isOnNavMesh()) {
+    agent->setStopped(true);
+    agent->setEnabled(false);
+  }
+}
+
+// An alert volume ("stg") crossed by a shot puts its animal into attack mode.
+void alertAnimal(engine::SceneObject& volume) {
+  if (auto* walk = volume.getComponentInParent<actors::AnimalMovement>()) walk->Attack = true;
 }
 
 }  // namespace
@@ -129,17 +157,48 @@ void Gun::SlowMotionClock() {
 
 // --- the shot ---
 
+bool Gun::centreRay(engine::RayHit& hit, unsigned mask, std::vector<engine::SceneObject*>* alerts) {
+  if (!NormalCamera) return false;
+  const engine::Vec4 rect = NormalCamera->pixelRect();
+  const engine::ScreenRay ray =
+      NormalCamera->screenPointToRay(engine::Vec2(rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f));
+  auto& physics = engine().service<engine::Physics>();
+  const float unlimited = std::numeric_limits<float>::infinity();
+  for (const engine::RayHit& h : physics.raycastAll(ray.origin, ray.direction, unlimited, mask)) {
+    engine::SceneObject* o = h.object();
+    if (o && o->compareTag("stg")) {
+      // An alert volume never stops a shot; the animal it belongs to hears it.
+      if (alerts) alerts->push_back(o);
+      continue;
+    }
+    hit = h;
+    return true;
+  }
+  return false;
+}
+
 void Gun::Shoot() {
   if (!Active) return;
   if (!(engine().time().now() > timefire + FireRate) || gunState != 0) return;
   if (AmmoIn >= 1) {
     if (FPSmotor) FPSmotor->kick = KickPower;
     playOnce(audiosource.get(), SoundGunFire);
-    if (MuzzleFX.empty() == false && MuzzlePoint && !Zooming) {
-      auto& at = MuzzlePoint->transform();
-      if (auto* fx = engine().instantiate(MuzzleFX, at.position(), at.rotation(), &at))
-        engine().destroy(*fx, 3);
+    std::vector<engine::SceneObject*> alerts;
+    engine::RayHit hit;
+    const bool struck = centreRay(hit, kShotLayers, &alerts);
+    if (ActionSlowMotion) {
+      if (struck)
+        if (auto* body = hit.object()->getComponent<rifle::Hit_Body>()) freezeAnimal(animalRoot(*body));
+    } else {
+      for (engine::SceneObject* volume : alerts) alertAnimal(*volume);
+      if (struck) strike(hit);
+      if (!MuzzleFX.empty() && MuzzlePoint && !Zooming) {
+        auto& at = MuzzlePoint->transform();
+        if (auto* fx = engine().instantiate(MuzzleFX, at.position(), at.rotation(), &at))
+          engine().destroy(*fx, 3);
+      }
     }
+    if (ActionSlowMotion) handOverToBulletCamera();
     auto* anim = object().getComponent<engine::ClipPlayer>();
     engine::ClipPlayer* pose = ParentAnim ? Shoot_AS50.get() : anim;
     if (anim) anim->stop();
@@ -165,8 +224,49 @@ void Gun::Shoot() {
 }
 
 bool Gun::CanEnableActionCamOrNot() {
-  ActionSlowMotion = false;
+  engine::RayHit hit;
+  ActionSlowMotion = centreRay(hit, kShotLayers) && hit.object()->getComponent<rifle::Hit_Body>() != nullptr;
   return ActionSlowMotion;
+}
+
+void Gun::strike(const engine::RayHit& hit) {
+  engine::SceneObject& target = *hit.object();
+  if (target.compareTag("preyBody")) return;
+  if (target.compareTag("prey") && !once) {
+    if (auto* anim = target.getComponentInParent<engine::ClipPlayer>()) anim->play("Fall");
+    once = true;
+    return;
+  }
+  auto* body = target.getComponent<rifle::Hit_Body>();
+  if (!body) return;
+  body->KillAnimal();
+  if (blood.empty()) return;
+  if (engine::SceneObject* fx = engine().instantiate(blood, hit.point))
+    fx->transform().setParent(&target.transform());
+}
+
+void Gun::handOverToBulletCamera() {
+  if (Model_ActionCam) Model_ActionCam->setActive(true);
+  if (inputControl) inputControl->setEnabled(false);
+  Zooming = true;
+  if (ZOOMSlider) ZOOMSlider->setActive(false);
+  if (inputControl)
+    if (auto* fps = inputControl->object().getComponent<platform::FirstPersonController>())
+      fps->setEnabled(false);
+  if (gameplayGUI) gameplayGUI->setAlpha(0);
+  once = false;
+  if (NormalCamera && !bulletslow.empty()) {
+    auto& screen = engine().service<engine::Screen>();
+    const Vec3 centre(static_cast<float>(screen.width() / 2), static_cast<float>(screen.height() / 2), 0.5f);
+    engine().instantiate(bulletslow, NormalCamera->screenToWorldPoint(centre),
+                         NormalCamera->transform().rotation());
+  }
+  if (!Muzzle_ActionCam.empty() && MuzzlePoint_ActionCam) {
+    auto& at = MuzzlePoint_ActionCam->transform();
+    if (auto* fx = engine().instantiate(Muzzle_ActionCam, at.position(), at.rotation()))
+      engine().destroy(*fx, 3);
+  }
+  if (NormalCamera) NormalCamera->object().setActive(false);
 }
 
 // --- every frame ---

@@ -19,6 +19,7 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+struct RayHit;
 class AudioClip;
 class AudioSource;
 class Camera;
@@ -121,6 +122,13 @@ class Gun : public engine::Component {
   void onOverlay() override;
 
  private:
+  // The ray from NormalCamera through the centre of its view against `mask`: its hit is the first
+  // collider that is not an alert volume ("stg"); the alert volumes crossed before it go to `alerts`.
+  bool centreRay(engine::RayHit& hit, unsigned mask, std::vector<engine::SceneObject*>* alerts = nullptr);
+  // A normal shot's effect on what the ray struck.
+  void strike(const engine::RayHit& hit);
+  // The bullet-camera shot: the view and input go to the bullet camera's slow bullet.
+  void handOverToBulletCamera();
   void runCycle(engine::ClipPlayer& anim);
   void workBolt(engine::ClipPlayer& anim);
   void boltCycle(engine::ClipPlayer& anim);

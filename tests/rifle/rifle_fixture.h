@@ -59,6 +59,11 @@ class RifleTest : public testsupport::EngineTest {
     return eng().time().now() - start;
   }
 
+  // Steps until the rifle is ready with a round chambered.
+  void readyToFire() {
+    stepUntil([&] { return gun->state() == 0 && gun->AmmoIn == 1; });
+  }
+
   engine::SceneObject* player = nullptr;
   engine::Camera* view = nullptr;
   platform::FirstPersonController* fps = nullptr;

@@ -1,0 +1,153 @@
+// What a shot does to what the centre ray strikes: kills through the body receiver, alerts through
+// an animal's alert volume, nothing on "preyBody", the protected prey's fall; and the hand-over of
+// a bullet-camera shot.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "actors/AnimalMovement.h"
+#include "engine/physics/colliders.h"
+#include "engine/ui/canvas.h"
+#include "rifle/DamageManager.h"
+#include "rifle/Hit_Body.h"
+#include "rifle_fixture.h"
+
+namespace {
+
+using engine::Vec3;
+using rifletest::RifleTest;
+
+// Stands in for the player's input controller, which the rifle only switches off.
+class InputStandIn : public engine::Component {};
+
+class GunShotTest : public RifleTest {
+ protected:
+  struct Animal {
+    engine::SceneObject* root;
+    engine::SceneObject* body;
+    engine::SceneObject* alert;
+    rifle::Hit_Body* receiver;
+    actors::AnimalMovement* walk;
+  };
+
+  void SetUp() override {
+    RifleTest::SetUp();
+    makePlayer();
+  }
+
+  static std::shared_ptr<engine::AnimationClip> clip(const char* name) {
+    auto c = std::make_shared<engine::AnimationClip>(name, 1.0f, engine::WrapMode::Loop);
+    c->addEuler("", 0, Vec3(0));
+    return c;
+  }
+
+  // A standing animal `distance` metres ahead of the view: a body box at eye height inside an
+  // alert sphere of radius 6 (the alert volume can be left out or moved aside).
+  Animal animal(float distance, const char* bodyTag = "Untagged", bool withAlert = true) {
+    Animal a{};
+    a.root = &eng().createObject("Deer");
+    a.root->transform().setPosition(Vec3(0, 0, distance));
+    auto& clips = a.root->addComponent<engine::ClipPlayer>();
+    for (const char* n : {"Idle", "Fall"}) clips.addClip(clip(n));
+    clips.setDefaultClip("Idle");
+    a.root->addComponent<rifle::DamageManager>();
+    a.walk = &a.root->addComponent<actors::AnimalMovement>();
+    a.walk->idle = true;
+    a.body = &eng().createObject("Body", &a.root->transform());
+    a.body->setTag(bodyTag);
+    a.body->transform().setLocalPosition(Vec3(0, 1.6f, 0));
+    a.body->addComponent<engine::BoxCollider>();
+    a.receiver = &a.body->addComponent<rifle::Hit_Body>();
+    a.receiver->RootObject = a.root;
+    if (withAlert) {
+      a.alert = &eng().createObject("Alert", &a.root->transform());
+      a.alert->setTag("stg");
+      a.alert->transform().setLocalPosition(Vec3(0, 1.6f, 0));
+      auto& zone = a.alert->addComponent<engine::SphereCollider>();
+      zone.setRadius(6);
+      zone.setTrigger(true);
+    }
+    step();
+    return a;
+  }
+};
+
+TEST_F(GunShotTest, ANormalShotKillsThroughTheBodyAndAlertsThroughTheAlertVolume) {
+  Animal deer = animal(40);
+  holder->Shoot();
+  EXPECT_TRUE(deer.walk->Attack) << "the alert volume in front of the body hears the shot";
+  EXPECT_TRUE(deer.receiver->killDelivered()) << "the alert volume does not stop the shot";
+  EXPECT_FALSE(deer.body->transform().children().empty()) << "blood at the hit, under the body";
+}
+
+TEST_F(GunShotTest, AnAlertVolumeAloneOnlyAlertsAndPreyBodyTakesNothing) {
+  Animal deer = animal(40);
+  deer.body->transform().setLocalPosition(Vec3(4, 1.6f, 0));  // inside the volume, off the line
+  holder->Shoot();
+  EXPECT_TRUE(deer.walk->Attack);
+  EXPECT_FALSE(deer.receiver->killDelivered());
+
+  Animal goat = animal(80, "preyBody", false);
+  readyToFire();
+  holder->Shoot();
+  EXPECT_FALSE(goat.receiver->killDelivered());
+  EXPECT_FALSE(goat.walk->Attack);
+}
+
+TEST_F(GunShotTest, TheProtectedPreyFallsOnlyWhileThePenaltyIsArmed) {
+  Animal prey = animal(40, "prey", false);
+  holder->Shoot();  // `once` starts true: the penalty is not armed, the body receiver takes it
+  EXPECT_FALSE(prey.root->getComponent<engine::ClipPlayer>()->isPlaying("Fall"));
+  EXPECT_TRUE(prey.receiver->killDelivered());
+
+  Animal second = animal(80, "prey", false);
+  prey.body->setActive(false);
+  gun->once = false;
+  readyToFire();
+  holder->Shoot();
+  EXPECT_TRUE(second.root->getComponent<engine::ClipPlayer>()->isPlaying("Fall"));
+  EXPECT_TRUE(gun->once);
+  EXPECT_FALSE(second.receiver->killDelivered());
+}
+
+TEST_F(GunShotTest, TheBulletCameraCheckLooksForABodyReceiverPastAlertVolumes) {
+  EXPECT_FALSE(gun->CanEnableActionCamOrNot()) << "nothing in view";
+  auto& rock = eng().createObject("Rock");
+  rock.transform().setPosition(Vec3(0, 1.6f, 80));
+  rock.addComponent<engine::BoxCollider>();
+  step();
+  EXPECT_FALSE(gun->CanEnableActionCamOrNot()) << "scenery";
+  EXPECT_FALSE(gun->ActionSlowMotion);
+  animal(40);
+  EXPECT_TRUE(gun->CanEnableActionCamOrNot());
+  EXPECT_TRUE(gun->ActionSlowMotion);
+}
+
+TEST_F(GunShotTest, ABulletCameraShotFreezesTheAnimalAndHandsTheViewOver) {
+  Animal deer = animal(40);
+  auto& input = player->addComponent<InputStandIn>();
+  gun->inputControl = &input;
+  auto& hud = eng().createObject("HUD");
+  hud.addComponent<engine::Canvas>();
+  gun->gameplayGUI = &hud.addComponent<engine::UIGroup>();
+  gun->once = true;
+  ASSERT_TRUE(gun->CanEnableActionCamOrNot());
+
+  holder->Shoot();
+  EXPECT_FALSE(deer.receiver->killDelivered()) << "the bullet deals the damage, not the shot";
+  EXPECT_FALSE(deer.walk->enabled());
+  EXPECT_FALSE(deer.root->getComponent<engine::ClipPlayer>()->isPlaying());
+  EXPECT_FALSE(deer.walk->Attack) << "no alerts on a bullet-camera shot";
+  EXPECT_FALSE(input.enabled());
+  EXPECT_FALSE(fps->enabled());
+  EXPECT_FLOAT_EQ(gun->gameplayGUI->alpha(), 0);
+  EXPECT_FALSE(gun->once);
+  EXPECT_TRUE(gun->Zooming);
+  EXPECT_FALSE(view->object().activeSelf());
+  EXPECT_EQ(gun->AmmoIn, 0) << "the round is spent as in any shot";
+
+  gun->DisableZoomForActionCam();
+  EXPECT_FALSE(gun->Zooming);
+}
+
+}  // namespace
