@@ -11,6 +11,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/overlay.h"
+#include "level/SceneFadeInOut.h"
 #include "platform/first_person_controller.h"
 
 namespace actors {
@@ -32,7 +33,7 @@ void SelfDamage::Damage(float d) {
   if (healthFill) healthFill->setFillAmount(std::fmax(health, 0.0f));
   hitalpha = 1;
   if (health <= kDeathHealth) {
-    // The fade overlay's sceneStarting is cleared here once the fade overlay exists in this build.
+    if (auto* fade = engine().findFirst<level::SceneFadeInOut>()) fade->sceneStarting = false;
     gameOver = true;
     engine().service<engine::Device>().vibrate();
     if (auto* roll = object().getComponent<PlayerDeath>()) roll->setEnabled(true);

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/navigation/nav_agent.h"
+#include "level/GameManagerScript.h"
 #include "platform/hud_markers.h"
 #include "rifle/Gun.h"
 
@@ -67,7 +68,7 @@ void DamageManager::ActionBulletDead() {
 }
 
 void DamageManager::MissedShootGamedOver() {
-  // Calls the hunt controller's GameOver() once the hunt controller exists in this build.
+  if (auto* hunt = level::GameManagerScript::Instance.get()) hunt->GameOver();
 }
 
 void DamageManager::CountKill() {

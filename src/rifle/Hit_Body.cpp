@@ -1,5 +1,6 @@
 #include "rifle/Hit_Body.h"
 
+#include "level/GameManagerScript.h"
 #include "rifle/DamageManager.h"
 #include "rifle/Gun.h"
 #include "rifle/animal_hit.h"
@@ -9,7 +10,7 @@ namespace rifle {
 void Hit_Body::onStart() { findDamageManager(*this, damageManage); }
 
 void Hit_Body::KillAnimal() {
-  // The hunt controller's shot statistics join here once the hunt controller exists in this build.
+  ++level::GameManagerScript::TotalKill;
   Footsteps::Gun* rifle = Footsteps::Gun::Instance.get();
   if (rifle && rifle->ActionSlowMotion) {
     if (Once) {
@@ -19,6 +20,7 @@ void Hit_Body::KillAnimal() {
     }
   } else if (Once) {
     Once = false;
+    ++level::GameManagerScript::BodyShoots;
     if (DamageManager* target = damageManage.get())
       target->ApplyDamage(100, transform().forward() * 100.0f, 15, Suffix, rootTag(*this));
   }

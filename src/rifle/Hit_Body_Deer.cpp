@@ -1,6 +1,7 @@
 #include "rifle/Hit_Body_Deer.h"
 
 #include "engine/core/log.h"
+#include "level/GameManagerScript.h"
 #include "rifle/DamageManager.h"
 #include "rifle/animal_hit.h"
 
@@ -14,7 +15,7 @@ void Hit_Body_Deer::OnHit(const engine::RayHit& hit, platform::Projectile& bulle
 }
 
 void Hit_Body_Deer::GameOverFunc() {
-  // The hunt controller's GameOver() is called here once it exists in this build.
+  if (auto* hunt = level::GameManagerScript::Instance.get()) hunt->GameOver();
   engine::log::debug("Game over: a protected animal was shot");
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/overlay.h"
+#include "level/SceneFadeInOut.h"
 #include "platform/first_person_controller.h"
 #include "support/engine_test.h"
 
@@ -94,9 +95,13 @@ TEST_F(SelfDamageTest, StrikesLowerHealthAndTheOneThatReachesAHundredthKills) {
 
 // gameOver outlives the scene until the next SelfDamage starts.
 TEST_F(SelfDamageTest, GameOverIsSharedAndClearedWhenASelfDamageStarts) {
+  auto& fade = eng().createObject("Fade").addComponent<level::SceneFadeInOut>();
   Player first = player();
-  first.health->Damage(1);
+  first.health->Damage(0.5f);
+  EXPECT_TRUE(fade.sceneStarting);
+  first.health->Damage(0.5f);
   EXPECT_TRUE(SelfDamage::gameOver);
+  EXPECT_FALSE(fade.sceneStarting);  // the death fades the scene out
   eng().destroy(*first.object);
   step();
   EXPECT_TRUE(SelfDamage::gameOver);

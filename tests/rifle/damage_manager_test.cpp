@@ -6,6 +6,7 @@
 
 #include "animal_fixture.h"
 #include "engine/core/engine.h"
+#include "level/GameManagerScript.h"
 #include "rifle/Gun.h"
 #include "rifle/Hit_Body.h"
 #include "rifle/Hit_Body_Beer.h"
@@ -19,6 +20,13 @@ class DamageTest : public AnimalHitTest {
   void SetUp() override {
     AnimalHitTest::SetUp();
     Footsteps::Gun::Counter = 0;
+    level::GameManagerScript::TotalKill = 0;
+    level::GameManagerScript::BodyShoots = 0;
+  }
+  // The hunt controller, whose failure sequence counts its ad point.
+  void huntController() {
+    eng().createObject("GUI_Manager").addComponent<level::GameManagerScript>();
+    step();
   }
   // A live rifle, in a bullet-camera shot or not.
   Footsteps::Gun& rifle(bool slowMotion) {
@@ -190,16 +198,19 @@ TEST_F(DamageTest, AMissingClipPlayerOrFallClipIsOneWarning) {
 }
 
 // The protected animal's receiver ends the hunt half a second after a projectile hit.
-TEST_F(DamageTest, AProjectileHitOnAProtectedAnimalSchedulesTheGameOver) {
+TEST_F(DamageTest, AProjectileHitOnAProtectedAnimalEndsTheHuntHalfASecondLater) {
+  huntController();
+  const int failures = level::GameManagerScript::adGameOverCount();
   Animal a = animal<rifle::Hit_Body_Deer>(Vec3(0), 1000);
   step();
   fireAt(*a.parts[0]);
-  stepSeconds(0.1f);
-  auto& r = receiver<rifle::Hit_Body_Deer>(a);
+  stepSeconds(0.1f);  // the bullet takes 0.05 s
   EXPECT_EQ(a.damage->hp, 970);
-  EXPECT_TRUE(r.isInvoking("GameOverFunc"));
-  stepSeconds(0.5f);
-  EXPECT_FALSE(r.isInvoking("GameOverFunc"));
+  stepSeconds(0.35f);
+  EXPECT_EQ(level::GameManagerScript::adGameOverCount(), failures);
+  stepSeconds(0.15f);
+  EXPECT_EQ(level::GameManagerScript::adGameOverCount(), failures + 1);
+  EXPECT_TRUE(a.root->getComponent<rifle::DamageManager>());
 }
 
 // Each death counts once on the rifle's kill counter, whichever way it came and however often the
@@ -217,6 +228,8 @@ TEST_F(DamageTest, EveryDeathCountsOnceAndADummyNotAtAll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Footsteps::Gun::Counter = 0;
+    level::GameManagerScript::TotalKill = 0;
+    level::GameManagerScript::BodyShoots = 0;
     Footsteps::Gun& gun = rifle(c.slowMotion);
     Animal a = animal(Vec3(0), 100, 4, 3);
     a.damage->DummyAnimal = c.dummy;
@@ -225,6 +238,8 @@ TEST_F(DamageTest, EveryDeathCountsOnceAndADummyNotAtAll) {
     EXPECT_EQ(a.damage->hp, c.slowMotion ? 100 : 0);
     EXPECT_EQ(a.damage->bulletDeathDone(), c.slowMotion);
     EXPECT_EQ(Footsteps::Gun::Counter, c.counted);
+    EXPECT_EQ(level::GameManagerScript::TotalKill, 1);
+    EXPECT_EQ(level::GameManagerScript::BodyShoots, c.slowMotion ? 0 : 1);
     // Everything that can still reach the body: the other parts by either path, projectiles, the
     // frame check, the bullet death, an ordinary death.
     receiver(a, 1).KillAnimal();
@@ -235,6 +250,7 @@ TEST_F(DamageTest, EveryDeathCountsOnceAndADummyNotAtAll) {
     a.damage->ActionBulletDead();
     a.damage->Dead(0);
     EXPECT_EQ(Footsteps::Gun::Counter, c.counted);
+    EXPECT_EQ(level::GameManagerScript::TotalKill, 3);  // every rifle shot is counted
     eng().destroy(gun.object());
     eng().destroy(*a.root);
     step();
