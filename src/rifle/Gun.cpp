@@ -19,6 +19,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/overlay.h"
+#include "level/GameManagerScript.h"
 #include "platform/first_person_controller.h"
 #include "rifle/Hit_Body.h"
 
@@ -235,6 +236,12 @@ void Gun::strike(const engine::RayHit& hit) {
   if (target.compareTag("prey") && !once) {
     if (auto* anim = target.getComponentInParent<engine::ClipPlayer>()) anim->play("Fall");
     once = true;
+    invoke(
+        "PreyGameOver",
+        [] {
+          if (auto* hunt = level::GameManagerScript::Instance.get()) hunt->GameOver();
+        },
+        2);
     return;
   }
   auto* body = target.getComponent<rifle::Hit_Body>();
@@ -253,6 +260,7 @@ void Gun::handOverToBulletCamera() {
   if (inputControl)
     if (auto* fps = inputControl->object().getComponent<platform::FirstPersonController>())
       fps->setEnabled(false);
+  if (auto* hunt = level::GameManagerScript::Instance.get()) hunt->DisableObj();
   if (gameplayGUI) gameplayGUI->setAlpha(0);
   once = false;
   if (NormalCamera && !bulletslow.empty()) {

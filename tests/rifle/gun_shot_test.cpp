@@ -8,6 +8,7 @@
 #include "actors/AnimalMovement.h"
 #include "engine/physics/colliders.h"
 #include "engine/ui/canvas.h"
+#include "level/GameManagerScript.h"
 #include "rifle/DamageManager.h"
 #include "rifle/Hit_Body.h"
 #include "rifle_fixture.h"
@@ -100,6 +101,12 @@ TEST_F(GunShotTest, TheProtectedPreyFallsOnlyWhileThePenaltyIsArmed) {
   EXPECT_FALSE(prey.root->getComponent<engine::ClipPlayer>()->isPlaying("Fall"));
   EXPECT_TRUE(prey.receiver->killDelivered());
 
+  auto& hunt = eng().createObject("GUI_Manager").addComponent<level::GameManagerScript>();
+  auto& hud = eng().createObject("HUD");
+  hud.addComponent<engine::UIGroup>();
+  hunt.ObjectsWhichYouWantTo_Disable = {&hud};
+  hunt.gameOverPanel = &eng().createObject("GameOverPanel");
+  hunt.gameOverPanel->setActive(false);
   Animal second = animal(80, "prey", false);
   prey.body->setActive(false);
   gun->once = false;
@@ -108,6 +115,11 @@ TEST_F(GunShotTest, TheProtectedPreyFallsOnlyWhileThePenaltyIsArmed) {
   EXPECT_TRUE(second.root->getComponent<engine::ClipPlayer>()->isPlaying("Fall"));
   EXPECT_TRUE(gun->once);
   EXPECT_FALSE(second.receiver->killDelivered());
+  stepSeconds(1.9f);
+  EXPECT_FALSE(hunt.gameOverPanel->activeSelf());
+  stepSeconds(0.2f);
+  EXPECT_TRUE(hunt.gameOverPanel->activeSelf()) << "the hunt fails 2 s after the prey is shot";
+  EXPECT_EQ(logs().count(engine::log::Level::Error), 0);
 }
 
 TEST_F(GunShotTest, TheBulletCameraCheckLooksForABodyReceiverPastAlertVolumes) {
@@ -131,6 +143,11 @@ TEST_F(GunShotTest, ABulletCameraShotFreezesTheAnimalAndHandsTheViewOver) {
   hud.addComponent<engine::Canvas>();
   gun->gameplayGUI = &hud.addComponent<engine::UIGroup>();
   gun->once = true;
+  auto& hunt = eng().createObject("GUI_Manager").addComponent<level::GameManagerScript>();
+  auto& markers = eng().createObject("Markers");
+  auto& markersGroup = markers.addComponent<engine::UIGroup>();
+  hunt.ObjectsWhichYouWantTo_Disable = {&markers};
+  step();
   ASSERT_TRUE(gun->CanEnableActionCamOrNot());
 
   holder->Shoot();
@@ -141,6 +158,7 @@ TEST_F(GunShotTest, ABulletCameraShotFreezesTheAnimalAndHandsTheViewOver) {
   EXPECT_FALSE(input.enabled());
   EXPECT_FALSE(fps->enabled());
   EXPECT_FLOAT_EQ(gun->gameplayGUI->alpha(), 0);
+  EXPECT_FLOAT_EQ(markersGroup.alpha(), 0) << "the hunt controller hides its display parts";
   EXPECT_FALSE(gun->once);
   EXPECT_TRUE(gun->Zooming);
   EXPECT_FALSE(view->object().activeSelf());
