@@ -1,12 +1,19 @@
 #include "rifle/register_components.h"
 
 #include "engine/core/registry.h"
+#include "rifle/CameraCollision.h"
+#include "rifle/CircleHealthBar.h"
 #include "rifle/DamageManager.h"
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
+#include "rifle/FPSInputController.h"
+#include "rifle/GunTOuch.h"
 #include "rifle/Hit_Body.h"
 #include "rifle/Hit_Body_Beer.h"
 #include "rifle/Hit_Body_Deer.h"
+#include "rifle/MuzzleLookAt.h"
+#include "rifle/ScopeZoom.h"
+#include "rifle/WeaponEnableAndIKAccordingToTheWeaponSelected.h"
 
 namespace rifle {
 
@@ -18,6 +25,13 @@ void registerComponentClasses() {
   ComponentClasses::registerClass<DamageManager>();
   ComponentClasses::registerClass<Footsteps::Gun>();
   ComponentClasses::registerClass<Footsteps::GunHanddle>();
+  ComponentClasses::registerClass<Footsteps::FPSInputController>();
+  ComponentClasses::registerClass<ScopeZoom>();
+  ComponentClasses::registerClass<CircleHealthBar>();
+  ComponentClasses::registerClass<GunTOuch>();
+  ComponentClasses::registerClass<MuzzleLookAt>();
+  ComponentClasses::registerClass<WeaponEnableAndIKAccordingToTheWeaponSelected>();
+  ComponentClasses::registerClass<CameraCollision>();
 }
 
 }  // namespace rifle

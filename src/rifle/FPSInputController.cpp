@@ -1,0 +1,119 @@
+#include "rifle/FPSInputController.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/content_error.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/device/device.h"
+#include "engine/input/input.h"
+#include "engine/storage/storage.h"
+#include "platform/first_person_controller.h"
+
+namespace Footsteps {
+
+namespace {
+
+constexpr float kSprintBoost = 1.7f;
+constexpr float kDegToRad = 0.01745329252f;
+
+enum Missing : unsigned { kNoHolder = 1, kNoController = 2 };
+
+// A named button that may not be bound (the touch rig binds "Breath" and "Reload" when it is
+// built); an unbound one reads as released without the input service's unknown-name warning.
+bool heldIfBound(const engine::Input& input, const char* name) {
+  return input.hasButton(name) && input.getButton(name);
+}
+
+}  // namespace
+
+// --- AimPreferences ---
+
+float AimPreferences::scopedAt(int zoomLevel) const {
+  if (zoomLevel < 0 || static_cast<std::size_t>(zoomLevel) >= scoped.size()) return 1;
+  return scoped[static_cast<std::size_t>(zoomLevel)];
+}
+
+std::string AimPreferences::scopedKey(int zoomLevel) {
+  return fmt::format("{}{}", kScopedKeyPrefix, zoomLevel);
+}
+
+AimPreferences AimPreferences::load(engine::Engine& engine, int levels) {
+  auto& prefs = engine.service<engine::Storage>().prefs();
+  AimPreferences out;
+  out.invertY = prefs.getInt(kInvertYKey, 0) != 0;
+  for (int i = 0; i < levels; ++i) {
+    float v = prefs.getFloat(scopedKey(i), 1);
+    // A value edited by hand (or damaged) must not stop or fling the view.
+    out.scoped.push_back(std::isnan(v) ? 1.0f : std::clamp(v, kMinScoped, kMaxScoped));
+  }
+  return out;
+}
+
+void AimPreferences::saveInvertY(engine::Engine& engine, bool invert) {
+  engine.service<engine::Storage>().prefs().setInt(kInvertYKey, invert ? 1 : 0);
+}
+
+void AimPreferences::saveScoped(engine::Engine& engine, int zoomLevel, float multiplier) {
+  engine::contentCheck(zoomLevel >= 0, fmt::format("scoped sensitivity for zoom level {}", zoomLevel));
+  float v = std::isnan(multiplier) ? 1.0f : std::clamp(multiplier, kMinScoped, kMaxScoped);
+  engine.service<engine::Storage>().prefs().setFloat(scopedKey(zoomLevel), v);
+}
+
+// --- FPSInputController ---
+
+void FPSInputController::onCreate() {
+  FPSmotor = object().getComponentInChildren<platform::FirstPersonController>(true);
+}
+
+void FPSInputController::onStart() {
+  engine().service<engine::Device>().setTargetFrameRate(60);
+  engine().service<engine::Input>().setCursorLock(engine::CursorLock::Locked);
+  reloadPreferences();
+}
+
+void FPSInputController::reloadPreferences() { prefs_ = AimPreferences::load(engine(), kStoredZoomLevels); }
+
+void FPSInputController::warnMissing(const char* what) {
+  unsigned bit = what[0] == 'h' ? kNoHolder : kNoController;
+  if (warned_ & bit) return;
+  warned_ |= bit;
+  engine::log::warning("FPSInputController on '{}': no {}; its input is skipped", name(), what);
+}
+
+void FPSInputController::onFrame() {
+  if (FPSmotor) {
+    look();
+    move();
+  } else {
+    warnMissing("first-person controller");
+  }
+}
+
+float FPSInputController::zoomedLookScale() const { return 1; }
+
+void FPSInputController::look() {
+  auto& input = engine().service<engine::Input>();
+  lookScale_ = zoomedLookScale();
+  float y = input.getAxis("Mouse Y");
+  if (prefs_.invertY) y = -y;
+  FPSmotor->lookInput = engine::Vec2(input.getAxis("Mouse X"), y) * lookScale_;
+}
+
+void FPSInputController::move() {
+  auto& input = engine().service<engine::Input>();
+  FPSmotor->moveInput = engine::Vec3(input.getAxis("Horizontal"), 0, input.getAxis("Vertical"));
+  bool sprint = input.getKey(engine::Key::LeftShift) || heldIfBound(input, "Breath");
+  if (platform::CharacterMotor* motor = FPSmotor->motor()) {
+    motor->inputJump = input.getButton("Jump");
+    // Back to walking speed when the key is let go; otherwise one sprint would last for good.
+    motor->speedBoost = sprint ? kSprintBoost : 1.0f;
+  }
+  FPSmotor->breathHoldTarget = sprint ? 0.0f : 1.0f;
+}
+
+void FPSInputController::fields(engine::Fields& f) { ENGINE_FIELD(f, FPSmotor); }
+
+}  // namespace Footsteps
