@@ -21,6 +21,7 @@ const char* eventName(AdEvent::Type t) {
   switch (t) {
     case AdEvent::Type::Loaded: return "ad_loaded";
     case AdEvent::Type::Shown: return "ad_shown";
+    case AdEvent::Type::LoadFailed: return "ad_load_failed";
     case AdEvent::Type::Failed: return "ad_failed";
     case AdEvent::Type::Completed: return "ad_completed";
     case AdEvent::Type::Closed: return "ad_closed";
@@ -142,6 +143,13 @@ bool AdsClient::canServe(AdKind kind, std::string_view placement, std::string& r
   return false;
 }
 
+void AdsClient::providerThrew(const std::exception& e) {
+  if (!failed_)
+    engine::log::warning("ads: the {} provider failed ({}); the game goes on without ads", provider_->name(),
+                         e.what());
+  failed_ = true;
+}
+
 bool AdsClient::callProvider(AdKind kind, std::string_view placement,
                              const std::function<bool(std::string&)>& call) {
   std::string reason;
@@ -149,10 +157,8 @@ bool AdsClient::callProvider(AdKind kind, std::string_view placement,
   try {
     ok = call(reason);
   } catch (const std::exception& e) {
+    providerThrew(e);
     reason = e.what();
-    failed_ = true;
-    engine::log::warning("ads: the {} provider failed ({}); the game goes on without ads", provider_->name(),
-                         reason);
   }
   if (!ok) fail(kind, placement, reason);
   return ok;
@@ -186,9 +192,19 @@ bool AdsClient::bannerShown(const BannerView& view) const {
 }
 
 void AdsClient::load(AdKind kind, bool& ready) {
-  if (!started_ || failed_) return fail(kind, {}, started_ ? "provider did not start" : "not initialised");
+  constexpr auto kLoadFailed = AdEvent::Type::LoadFailed;
+  if (!started_ || failed_)
+    return fail(kind, {}, started_ ? "provider did not start" : "not initialised", kLoadFailed);
   if (ready) return;
-  if (!callProvider(kind, {}, [&](std::string& reason) { return provider_->load(kind, reason); })) return;
+  std::string reason;
+  bool ok = false;
+  try {
+    ok = provider_->load(kind, reason);
+  } catch (const std::exception& e) {
+    providerThrew(e);
+    reason = e.what();
+  }
+  if (!ok) return fail(kind, {}, std::move(reason), kLoadFailed);
   ready = true;
   emit({AdEvent::Type::Loaded, kind, {}, {}});
 }
@@ -250,12 +266,24 @@ void AdsClient::unsubscribe(int id) {
   std::erase_if(subscribers_, [id](const Subscriber& s) { return s.id == id; });
 }
 
-void AdsClient::fail(AdKind kind, std::string_view placement, std::string reason) {
+void AdsClient::fail(AdKind kind, std::string_view placement, std::string reason, AdEvent::Type type) {
   engine::log::debug("ads: {} at '{}' failed: {}", adKindName(kind), placement, reason);
-  emit({AdEvent::Type::Failed, kind, std::string(placement), std::move(reason)});
+  emit({type, kind, std::string(placement), std::move(reason)});
 }
 
 void AdsClient::emit(AdEvent event) {
+  // A listener that answers each failure with new requests would otherwise recurse without end: one
+  // outermost event and what it sets off deliver at most kMaxNestedEvents.
+  if (eventDepth_ == 0) nestedEvents_ = 0;
+  if (++nestedEvents_ > kMaxNestedEvents) {
+    engine::log::warningOnce("ads.nestedEvents", "ads: ad events nested too deep; the innermost are dropped");
+    return;
+  }
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(depth) { ++d; }
+    ~Depth() { --d; }
+  } depth(eventDepth_);
   if (history_.size() >= kHistoryLength) history_.erase(history_.begin());
   history_.push_back(event);
   if (auto* analytics = engine().findService<AnalyticsClient>())

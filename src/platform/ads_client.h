@@ -7,7 +7,9 @@
 // Flow: initialize() starts the provider with the settings' app key (a provider that cannot start is
 // one warning; every later request then fails quietly with a Failed event and the game goes on).
 // Interstitials and rewarded videos are loaded, then shown at a placement; the client reports each
-// step as an AdEvent (Loaded, Shown, Failed, Completed, Closed). A rewarded video is Completed only
+// step as an AdEvent (Loaded or LoadFailed, Shown or Failed to show, Completed, Closed); a listener
+// that answers a failure with another request cannot loop (past kMaxNestedEvents events set off by one
+// event, the rest are dropped with one warning). A rewarded video is Completed only
 // when it was watched to its end; closing it earlier is Closed without Completed.
 //
 // Consent: asked once, in a dialog the client shows at initialize() while the stored answer is
@@ -17,6 +19,7 @@
 //
 // Times count real seconds, so ads run while the game is paused (time scale 0). Headless runs keep
 // every card, timer and event; nothing is seen.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,11 +59,12 @@ class BannerView {
 };
 
 struct AdEvent {
-  enum class Type { Loaded, Shown, Failed, Completed, Closed };
+  // Failed: a show (or banner) that did not happen; LoadFailed: a load that did not.
+  enum class Type { Loaded, LoadFailed, Shown, Failed, Completed, Closed };
   Type type;
   AdKind kind;
   std::string placement;  // empty for loads
-  std::string reason;     // Failed: why, in a few words
+  std::string reason;     // Failed, LoadFailed: why, in a few words
 };
 
 // One card of the house-ads provider: what it promotes.
@@ -114,6 +118,7 @@ class AdsClient : public engine::Component {
   static constexpr const char* kConsentKey = "AdsConsent";  // preference: AdConsent as a whole number
   static constexpr const char* kDefaultPlacement = "DefaultPlacement";
   static constexpr const char* kMainMenuPlacement = "MainMenu";
+  static constexpr int kMaxNestedEvents = 32;
 
   // The live client of the running game, or nullptr when there is no ad service.
   static AdsClient* find(engine::Engine& engine);
@@ -185,11 +190,13 @@ class AdsClient : public engine::Component {
   bool canServe(AdKind kind, std::string_view placement, std::string& reason) const;
   bool knownPlacement(std::string_view placement) const;
   // Runs a provider call; a provider that throws is one warning and serves nothing more.
+  void providerThrew(const std::exception& e);
   bool callProvider(AdKind kind, std::string_view placement, const std::function<bool(std::string&)>& call);
   void load(AdKind kind, bool& ready);
   bool present(AdKind kind, std::string_view placement, bool& ready);
   void emit(AdEvent event);
-  void fail(AdKind kind, std::string_view placement, std::string reason);
+  void fail(AdKind kind, std::string_view placement, std::string reason,
+            AdEvent::Type type = AdEvent::Type::Failed);
 
   std::unique_ptr<AdProvider> provider_;
   std::vector<std::string> placements_;
@@ -201,6 +208,8 @@ class AdsClient : public engine::Component {
   Showing showing_ = Showing::None;
   StorePlatform store_ = StorePlatform::GooglePlay;
   int nextSubscriber_ = 1;
+  int eventDepth_ = 0;
+  int nestedEvents_ = 0;
   bool started_ = false;
   bool failed_ = false;
   bool testMode_ = false;

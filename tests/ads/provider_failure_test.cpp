@@ -58,8 +58,31 @@ TEST_F(ProviderFailure, AProviderThatCannotStartIsOneWarning) {
   EXPECT_EQ(logs().count(engine::log::Level::Warning), 1);
   EXPECT_TRUE(logs().contains("the house-ads provider did not start"));
   EXPECT_EQ(logs().count(engine::log::Level::Error), 0);
-  EXPECT_EQ(client.history().back().type, AdEvent::Type::Failed);
+  for (const AdEvent& e : client.history()) EXPECT_NE(e.type, AdEvent::Type::Shown);
   EXPECT_FALSE(client.adShowing());
+}
+
+TEST_F(ProviderFailure, AListenerThatRetriesEveryFailureCannotLoop) {
+  auto bad = std::make_shared<platform::AdsSettings>(*settings());
+  bad->appKey.clear();
+  auto& client = AdsClient::create(eng());
+  client.initialize(*bad, false, platform::StorePlatform::GooglePlay);
+  auto& o = eng().createObject("Hunt");
+  auto& owner = o.addComponent<engine::UIRect>();
+  int retries = 0;
+  // The hunt's rule, "after an interstitial was shown or failed, load the next one", taken too far.
+  client.subscribe(owner, [&](const AdEvent& e) {
+    if (e.type == AdEvent::Type::Failed || e.type == AdEvent::Type::LoadFailed) {
+      ++retries;
+      client.loadInterstitial();
+      client.showInterstitial(AdsClient::kDefaultPlacement);
+    }
+  });
+  client.showInterstitial(AdsClient::kDefaultPlacement);
+  EXPECT_GT(retries, 0);
+  EXPECT_LE(retries, AdsClient::kMaxNestedEvents);
+  step(3);
+  EXPECT_EQ(logs().count(engine::log::Level::Warning, "nested too deep"), 1);
 }
 
 TEST_F(ProviderFailure, AProviderThatThrowsWhileServingIsOneWarning) {
