@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "actors/SelfDamage.h"
+#include "ads/BannerAdsHandler.h"
 #include "data/SO_MainManager.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio.h"
@@ -19,7 +21,9 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "level/SceneFadeInOut.h"
+#include "platform/ads_client.h"
 #include "platform/hud_markers.h"
+#include "rifle/Gun.h"
 
 namespace level {
 
@@ -35,6 +39,19 @@ void setActive(const engine::Ref<engine::SceneObject>& o, bool on) {
 }
 
 engine::PreferenceStore& prefs(engine::Engine& e) { return e.service<engine::Storage>().prefs(); }
+
+platform::AdsClient* adService(engine::Engine& e) { return platform::AdsClient::find(e); }
+ads::BannerAdsHandler* bannerHandler() { return ads::BannerAdsHandler::Instance.get(); }
+
+void hideBanner() {
+  if (auto* banners = bannerHandler()) banners->HideBanner();
+}
+
+// The scene's rifle (the live one, else the first in the scene) stops zooming.
+Footsteps::Gun* sceneRifle(engine::Engine& e) {
+  if (auto* gun = Footsteps::Gun::Instance.get()) return gun;
+  return e.findFirst<Footsteps::Gun>();
+}
 }  // namespace
 
 void GameManagerScript::onCreate() { Instance = this; }
@@ -44,6 +61,16 @@ void GameManagerScript::onDestroy() {
 }
 
 void GameManagerScript::onStart() {
+  // An interstitial shown, or one that failed to show, asks for the next one. A failed load
+  // (no placement) asks for nothing: answering it with another load would loop while the service
+  // cannot load.
+  if (auto* service = adService(engine())) {
+    service->subscribe(*this, [this](const platform::AdEvent& e) {
+      if (e.kind != platform::AdKind::Interstitial || e.placement.empty()) return;
+      if (e.type != platform::AdEvent::Type::Shown && e.type != platform::AdEvent::Type::Failed) return;
+      if (auto* svc = adService(engine())) svc->loadInterstitial();
+    });
+  }
   TimerLevel = static_cast<int>(std::floor(engine().time().now()));
   setActive(Env, true);
   engine().service<engine::Audio>().setListenerVolume(prefs(engine()).getInt("Volume", 0) == 1 ? 1.0f : 0.0f);
@@ -63,10 +90,23 @@ void GameManagerScript::onStart() {
 }
 
 void GameManagerScript::GameLogic() {
+  bindRifle();
+  actors::SelfDamage::gameOver = false;
   once = LvlOnce = LvlOnce1 = levelCompleted = preyDeath = false;
   plyrStartpos = transform().position();
   huntMode = prefs(engine()).getInt("animalLevel", 0);
   if (engine().time().scale() == 0) engine().time().setScale(1);
+}
+
+// The rifle the level placed; the zoom slider's range follows its zoom levels, and a rifle with one
+// level leaves the slider inert.
+void GameManagerScript::bindRifle() {
+  if (player) return;
+  player = Footsteps::Gun::Instance;
+  if (!player || !zoomSlider) return;
+  float top = static_cast<float>(player->ZoomFOVLists.size()) - 1;
+  zoomSlider->setMaxValue(top);
+  if (top <= 0) zoomSlider->setInteractable(false);
 }
 
 void GameManagerScript::ResetPos() {
@@ -79,6 +119,7 @@ void GameManagerScript::onFrame() {
   auto& input = engine().service<engine::Input>();
   input.setCursorLock(engine::CursorLock::None);
   input.setCursorVisible(true);
+  if (!player) bindRifle();
   if (input.backPressed() && levelLive()) PauseMenu();
   if (failureDue() && !once) {
     GameOver();
@@ -86,6 +127,7 @@ void GameManagerScript::onFrame() {
   }
   if (targetsLeft() <= 0 && !LvlOnce1 && levelLive() && !failed) {
     invoke("LevelCompleted", kCompletionDelay);
+    if (auto* gun = sceneRifle(engine())) gun->Zooming = false;
     LvlOnce1 = true;
   }
   if (levelCompleted && !LvlOnce && !failed) {
@@ -101,7 +143,7 @@ void GameManagerScript::onFrame() {
 
 // The player's death and time over come from the player's health and the countdown; the prey's
 // death arrives by message.
-bool GameManagerScript::failureDue() const { return preyDeath; }
+bool GameManagerScript::failureDue() const { return actors::SelfDamage::gameOver || preyDeath; }
 
 // The level table's remaining count and live flag; without a level table the hunt never counts
 // down to a completion.
@@ -140,15 +182,33 @@ void GameManagerScript::PauseMenu() {
   showCoins(databaseObj.PauseTxt);
   setActive(PauseMenuPanel, true);
   engine().time().setScale(0);
+  Footsteps::Gun::showCrosshairImg = false;
   hideFireButtons(true);
   setHudAlpha(0);
+  if (adService(engine())) adPoint(ad_Pause, true);
+}
+
+// One ad point: counted when reached, and at most one interstitial per pause (only Resume clears
+// adOnce). `serve` says whether the point's service is there.
+void GameManagerScript::adPoint(int& counter, bool serve) {
+  if (adOnce) return;
+  ++counter;
+  adOnce = true;
+  if (!serve) return;
+  if (auto* banners = bannerHandler()) banners->RectangleBanner();
+  if (auto* service = adService(engine())) {
+    service->showInterstitial(platform::AdsClient::kDefaultPlacement);
+    service->loadInterstitial();
+  }
 }
 
 void GameManagerScript::Resume() {
   setHudAlpha(1);
   engine().time().setScale(1);
+  Footsteps::Gun::showCrosshairImg = true;
   hideFireButtons(false);
   setActive(PauseMenuPanel, false);
+  if (adService(engine())) hideBanner();
   adOnce = false;
 }
 
@@ -157,13 +217,14 @@ void GameManagerScript::GameOver() {
   failed = true;
   showAnalyticsOnce = true;
   showCoins(databaseObj.GameOverTxt);
+  if (auto* gun = sceneRifle(engine())) {
+    gun->Zooming = false;
+    gun->setEnabled(false);
+  }
   setActive(gameOverPanel, true);
   hideFireButtons(true);
   switchOffAtTheEnd();
-  if (!adOnce) {
-    ++ad_GameOver;
-    adOnce = true;
-  }
+  adPoint(ad_GameOver, adService(engine()) != nullptr);
   // The UI group last: a scene without it has already shown the failure when the content error
   // reports the missing group.
   setHudAlpha(0);
@@ -174,6 +235,7 @@ void GameManagerScript::LevelComplete() {
   LvlOnce = true;
   showAnalyticsOnce = true;
   switchOffAtTheEnd();
+  if (auto* gun = sceneRifle(engine())) gun->setEnabled(false);
   engine().time().setScale(0);
   setActive(levelCompletePanel, true);
   if (OnlyOnceCoins) {
@@ -194,10 +256,7 @@ void GameManagerScript::LevelComplete() {
   setActive(deerImg, false);
   setActive(timer, false);
   hideFireButtons(true);
-  if (!adOnce) {
-    ++ad_LevelComplete;
-    adOnce = true;
-  }
+  adPoint(ad_LevelComplete, bannerHandler() != nullptr);
 }
 
 // Every level of both modes can unlock: the played level is recorded when it is not below the
@@ -254,14 +313,19 @@ void GameManagerScript::showHud(bool on) {
 
 void GameManagerScript::Replay() {
   engine().time().setScale(1);
+  hideBanner();
   setActive(BlackScreenObj, false);
   engine().loadScene(engine().activeScene().name);
 }
 
-void GameManagerScript::Home() { engine().loadScene("MainMenu"); }
+void GameManagerScript::Home() {
+  if (adService(engine())) hideBanner();
+  engine().loadScene("MainMenu");
+}
 
 void GameManagerScript::NextLevel() {
   engine().service<engine::RenderSettings>().setAmbientLight(engine::Vec4(0, 0, 0, 1));
+  hideBanner();
   prefs(engine()).setInt("LevelSelection", 1);
   engine().loadScene("MainMenu");
 }
@@ -275,8 +339,8 @@ void GameManagerScript::NoRateus() { setActive(RateusPanel, false); }
 void GameManagerScript::InstructionPlay() { engine().time().setScale(1); }
 void GameManagerScript::closePanel(engine::SceneObject& panel) { panel.setActive(false); }
 
-void GameManagerScript::ChangeZoom(float /*value*/) {
-  // The rifle's zoom index follows the slider once a rifle is bound.
+void GameManagerScript::ChangeZoom(float value) {
+  if (player) player->IndexZoom = static_cast<int>(std::lround(value));
 }
 
 void GameManagerScript::MusicToggle() {

@@ -124,6 +124,8 @@ class GameManagerScript : public engine::Component {
   void showCoins(const engine::Ref<engine::Label>& label) const;
   SceneFadeInOut* fadeOverlay();
   void showHud(bool on);
+  void bindRifle();
+  void adPoint(int& counter, bool serve);
   bool failureDue() const;
   int targetsLeft() const;
   bool levelLive() const;

@@ -2,7 +2,9 @@
 // once into the profile, the progression keys, pause and resume, and the heads-up display switch.
 #include <gtest/gtest.h>
 
+#include "actors/SelfDamage.h"
 #include "hunt_fixture.h"
+#include "platform/ads_client.h"
 
 namespace {
 
@@ -130,5 +132,48 @@ INSTANTIATE_TEST_SUITE_P(Table, Progression,
                                            ProgressionCase{"Carni10After9", 1, 10, 9, 10, 10, 1},
                                            ProgressionCase{"CarniMissingLevelReadsOne", 1, 0, 0, 1, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+using hunttest::HuntTest;
+
+TEST_F(HuntTest, PlayerDeathFailsTheHuntOnceAndAStartClearsTheFlag) {
+  actors::SelfDamage::gameOver = true;  // left over from an earlier hunt
+  buildHunt();
+  step(5);
+  EXPECT_FALSE(gm->gameOverPanel->activeSelf());
+  actors::SelfDamage::gameOver = true;
+  const int adsBefore = level::GameManagerScript::adGameOverCount();
+  step();
+  EXPECT_TRUE(gm->gameOverPanel->activeSelf());
+  EXPECT_TRUE(gm->gameOverShown());
+  gm->GameOver();  // a direct call after the failure adds nothing
+  EXPECT_EQ(level::GameManagerScript::adGameOverCount(), adsBefore + 1);
+  actors::SelfDamage::gameOver = false;
+}
+
+TEST_F(HuntTest, PauseRequestsOneInterstitialUntilResumed) {
+  platform::AdsClient::create(eng());
+  buildHunt();
+  step();
+  const int before = level::GameManagerScript::adPauseCount();
+  gm->PauseMenu();
+  gm->PauseMenu();
+  EXPECT_EQ(level::GameManagerScript::adPauseCount(), before + 1);
+  gm->Resume();
+  gm->PauseMenu();
+  EXPECT_EQ(level::GameManagerScript::adPauseCount(), before + 2);
+}
+
+TEST_F(HuntTest, WithoutAnAdServiceThePausePointIsNotReached) {
+  buildHunt();
+  step();
+  const int before = level::GameManagerScript::adPauseCount();
+  gm->PauseMenu();
+  EXPECT_EQ(level::GameManagerScript::adPauseCount(), before);
+  EXPECT_EQ(eng().time().scale(), 0.0f);
+}
 
 }  // namespace
