@@ -66,12 +66,15 @@ void player(engine::Engine& engine, const Vec3& stand) {
   SceneObject* p =
       engine.instantiate("Player", stand, glm::angleAxis(glm::radians(kRangeFacing), Vec3(0, 1, 0)));
   if (!p) return;
+  // The template may come with these already; the Range adds what it lacks.
   if (!p->getComponent<actors::SelfDamage>()) p->addComponent<actors::SelfDamage>();
-  auto& motor = p->addComponent<platform::CharacterMotor>();
-  motor.canJump = false;
-  auto& fps = p->addComponent<platform::FirstPersonController>();
+  auto* motor = p->getComponent<platform::CharacterMotor>();
+  if (!motor) motor = &p->addComponent<platform::CharacterMotor>();
+  motor->canJump = false;
+  auto* fps = p->getComponent<platform::FirstPersonController>();
+  if (!fps) fps = &p->addComponent<platform::FirstPersonController>();
   if (engine::Transform* eye = p->transform().find("MainCamera"))
-    fps.viewCamera = engine::Ref<engine::Camera>(eye->object().getComponent<engine::Camera>());
+    fps->viewCamera = engine::Ref<engine::Camera>(eye->object().getComponent<engine::Camera>());
 }
 
 void buildRange(engine::Engine& engine) {
