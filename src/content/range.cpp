@@ -12,6 +12,8 @@
 #include "engine/physics/colliders.h"
 #include "engine/render/camera.h"
 #include "platform/first_person_controller.h"
+#include "rifle/Gun.h"
+#include "rifle/GunHanddle.h"
 
 namespace content {
 namespace {
@@ -58,6 +60,16 @@ void animal(engine::Engine& engine, const Landscape& land, const Vec3& stand, in
   addLocomotion(*o, &route, tuning);
 }
 
+// The holder of the template's rifles keeps only the first (the one active) as the player's rifle.
+void holdOneRifle(engine::Transform* holder, const engine::Ref<engine::Camera>& camera) {
+  if (!holder || holder->object().getComponent<Footsteps::GunHanddle>()) return;
+  auto& hand = holder->object().addComponent<Footsteps::GunHanddle>();
+  hand.FPScamera = camera;
+  engine::Transform* first = holder->child(0);
+  if (auto* gun = first ? first->object().getComponent<Footsteps::Gun>() : nullptr)
+    hand.Guns = {engine::Ref<Footsteps::Gun>(gun)};
+}
+
 // The player on the stand's deck, looking down the range; the deck is a floor to stand on.
 void player(engine::Engine& engine, const Vec3& stand) {
   SceneObject& deck = engine.createObject("StandDeck");
@@ -73,8 +85,9 @@ void player(engine::Engine& engine, const Vec3& stand) {
   motor->canJump = false;
   auto* fps = p->getComponent<platform::FirstPersonController>();
   if (!fps) fps = &p->addComponent<platform::FirstPersonController>();
-  if (engine::Transform* eye = p->transform().find("MainCamera"))
-    fps->viewCamera = engine::Ref<engine::Camera>(eye->object().getComponent<engine::Camera>());
+  engine::Transform* eye = p->transform().find("MainCamera");
+  if (eye) fps->viewCamera = engine::Ref<engine::Camera>(eye->object().getComponent<engine::Camera>());
+  holdOneRifle(p->transform().find("MainCamera/GunHolder"), fps->viewCamera);
 }
 
 void buildRange(engine::Engine& engine) {

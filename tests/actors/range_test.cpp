@@ -7,6 +7,9 @@
 #include "content/content.h"
 #include "content/landscapes/landscape.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "rifle/Gun.h"
+#include "rifle/GunHanddle.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -39,6 +42,23 @@ class RangeTest : public testsupport::EngineTest {
   SceneObject* player = nullptr;
   content::Landscape* land = nullptr;
 };
+
+// The player stands on the deck of the first stand, facing down the range, with one rifle live.
+TEST_F(RangeTest, PlayerStandsOnTheDeckWithOneRifle) {
+  const Vec3 stand = eng().find("ForestGround")->transform().find("Stands/Stand 1")->position();
+  step(120);
+  EXPECT_NEAR(glm::distance(player->transform().position(), stand), 0, 0.15f);
+  const Vec3 facing = player->transform().forward();
+  EXPECT_NEAR(glm::degrees(std::atan2(facing.x, facing.z)), content::kRangeFacing, 0.5f);
+  auto* hand = Footsteps::GunHanddle::Instance.get();
+  ASSERT_NE(hand, nullptr);
+  ASSERT_EQ(hand->Guns.size(), 1u);
+  EXPECT_EQ(hand->CurrentGun.get(), hand->Guns[0].get());
+  EXPECT_TRUE(hand->CurrentGun->Active);
+  EXPECT_TRUE(hand->CurrentGun->object().activeInHierarchy());
+  EXPECT_EQ(hand->CurrentGun->NormalCamera.get(),
+            player->transform().find("MainCamera")->object().getComponent<engine::Camera>());
+}
 
 // The animals walk their loops at their distances, in plain sight of the stand, none alerted.
 TEST_F(RangeTest, AnimalsWalkTheirLoopsInSightOfTheStand) {
