@@ -28,8 +28,10 @@ endfunction()
 # blocks still held, which no suppression can name.
 # RESOURCE_LOCK <name>: no two cases holding the same name run at once (window tests share one X
 # server, where one test's window would take another's focus or pointer grab).
+# E2E <filter>: the cases matching the GoogleTest filter ("RangeEndToEnd.*") are end-to-end tests and
+# carry the label e2e as well, so `ctest -L e2e` runs every area's end-to-end cases.
 function(longshot_test area)
-  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "RESOURCE_LOCK" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "RESOURCE_LOCK;E2E" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -46,6 +48,19 @@ function(longshot_test area)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   # A case that calls GTEST_SKIP (no display for a window test) is reported as skipped, not passed.
-  gtest_discover_tests(${target} PROPERTIES LABELS ${area} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
-                       ${properties} DISCOVERY_TIMEOUT 60)
+  set(skipped SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  if(NOT ARG_E2E)
+    gtest_discover_tests(${target} PROPERTIES LABELS ${area} ${skipped} ${properties} DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  gtest_discover_tests(${target} TEST_FILTER "-${ARG_E2E}" PROPERTIES LABELS ${area} ${skipped} ${properties}
+                       DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${target} TEST_FILTER "${ARG_E2E}" TEST_LIST ${target}_e2e PROPERTIES LABELS ${area}
+                       ${skipped} ${properties} DISCOVERY_TIMEOUT 60)
+  # A list-valued label does not survive the discovery script's argument passing; CTest adds the
+  # second label itself, after the discovered cases are read.
+  set(labels ${CMAKE_CURRENT_BINARY_DIR}/${target}_e2e_labels.cmake)
+  file(WRITE ${labels} "foreach(t IN LISTS ${target}_e2e)\n"
+                       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${area};e2e\")\n" "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
 endfunction()
