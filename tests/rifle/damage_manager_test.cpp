@@ -68,19 +68,31 @@ TEST_F(DamageTest, AProjectileDealsItsDamageScaledByTheRegionTruncatedTowardZero
   run(std::type_identity<rifle::Hit_Body_Deer>{}, "Hit_Body_Deer");
 }
 
-// A rifle shot at any part of a 100-hit-point animal kills it: "Fall" plays, the locomotion's
-// agent, the marker and this component stop, and the animal is removed 7 game seconds later.
-TEST_F(DamageTest, ARifleShotKillsAHundredPointAnimalWhichIsRemovedSevenSecondsLater) {
-  for (int part = 0; part < 3; ++part) {
-    SCOPED_TRACE(testing::Message() << "part " << part);
+// A rifle shot at any part of a 100-hit-point animal kills it and plays "Fall"; the bullet
+// camera's death keeps hp and plays nothing (the bullet made the animal fall). Either way the
+// agent, the marker and the damage model stop and the animal is removed 7 game seconds later.
+TEST_F(DamageTest, ADeathStopsTheAnimalAndRemovesItSevenSecondsLater) {
+  struct Case {
+    int part;  // -1: the bullet camera's death
+    int hp;
+    bool fall;
+  };
+  const Case cases[] = {{0, 0, true}, {1, 0, true}, {2, 0, true}, {-1, 100, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "part " << c.part);
     Animal a = animal(Vec3(0), 100, 4, 3);
     engine::Ref<engine::SceneObject> root(a.root);
     engine::Ref<engine::SceneObject> hud(a.damage->HUDElementObj);
     step();
-    receiver(a, part).KillAnimal();
-    EXPECT_EQ(a.damage->hp, 0);
-    EXPECT_NEAR(a.damage->lastHitDistance(), 15, 1e-6f);
-    EXPECT_TRUE(playingFall(a));
+    if (c.part >= 0) {
+      receiver(a, c.part).KillAnimal();
+      EXPECT_NEAR(a.damage->lastHitDistance(), 15, 1e-6f);
+    } else {
+      a.damage->ActionBulletDead();
+    }
+    EXPECT_EQ(a.damage->bulletDeathDone(), c.part < 0);
+    EXPECT_EQ(a.damage->hp, c.hp);
+    EXPECT_EQ(playingFall(a), c.fall);
     EXPECT_FALSE(a.damage->enabled());
     EXPECT_FALSE(a.root->getComponent<engine::NavAgent>()->enabled());
     EXPECT_FALSE(hud->activeSelf());
@@ -131,23 +143,6 @@ TEST_F(DamageTest, ADeathVariantOutsideTheListDefersDeathAndNoVariantsMeansNoDea
     eng().destroy(*a.root);
     step();
   }
-}
-
-// The bullet camera's death runs once, keeps hp, plays no "Fall" (the bullet made the animal fall)
-// and removes the animal 7 game seconds later.
-TEST_F(DamageTest, TheBulletCameraDeathRunsOnceAndLeavesHitPoints) {
-  Animal a = animal(Vec3(0));
-  engine::Ref<engine::SceneObject> root(a.root);
-  step();
-  a.damage->ActionBulletDead();
-  EXPECT_TRUE(a.damage->bulletDeathDone());
-  EXPECT_EQ(a.damage->hp, 100);
-  EXPECT_FALSE(playingFall(a));
-  EXPECT_FALSE(a.damage->enabled());
-  EXPECT_FALSE(a.root->getComponent<engine::NavAgent>()->enabled());
-  EXPECT_FALSE(a.damage->HUDElementObj->activeSelf());
-  stepSeconds(7.2f);
-  EXPECT_FALSE(root);
 }
 
 // Damage on a dead animal changes nothing: hp stays, no second death, no second removal timer.

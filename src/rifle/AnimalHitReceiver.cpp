@@ -1,4 +1,4 @@
-#include "rifle/animal_hit.h"
+#include "rifle/AnimalHitReceiver.h"
 
 #include <cmath>
 #include <limits>
@@ -7,18 +7,17 @@
 
 namespace rifle {
 
-std::string rootTag(const platform::HitReceiver& receiver) {
-  engine::SceneObject* root = receiver.RootObject.get();
+void AnimalHitReceiver::onStart() {
+  if (damageManage) return;
+  if (engine::SceneObject* root = RootObject.get()) damageManage = root->getComponent<DamageManager>();
+}
+
+std::string AnimalHitReceiver::rootTag() const {
+  engine::SceneObject* root = RootObject.get();
   return root ? root->tag() : std::string();
 }
 
-void findDamageManager(const platform::HitReceiver& receiver, engine::Ref<DamageManager>& damageManage) {
-  if (damageManage) return;
-  if (engine::SceneObject* root = receiver.RootObject.get())
-    damageManage = root->getComponent<DamageManager>();
-}
-
-int scaledDamage(float scale, int damage) {
+int AnimalHitReceiver::scaledDamage(float scale, int damage) {
   // The product is taken in single precision, as designers' multipliers are written: 0.9 x 30 is
   // 27 (in double precision 0.9f x 30 is 26.99999..., which would truncate to 26).
   const double d = std::trunc(static_cast<double>(scale * static_cast<float>(damage)));
@@ -29,17 +28,21 @@ int scaledDamage(float scale, int damage) {
   return static_cast<int>(d);
 }
 
-void takeProjectileHit(platform::HitReceiver& receiver, const engine::Ref<DamageManager>& damageManage,
-                       float damageMult, int suffix, const engine::RayHit& hit,
-                       platform::Projectile& bullet) {
+void AnimalHitReceiver::OnHit(const engine::RayHit& hit, platform::Projectile& bullet) {
   const float distance = glm::length(bullet.pointShoot - hit.point);
   if (DamageManager* target = damageManage.get()) {
     const engine::Vec3 velocity = bullet.transform().forward() * static_cast<float>(bullet.HitForce);
-    target->ApplyDamage(scaledDamage(damageMult, bullet.Damage), velocity, distance, suffix,
-                        rootTag(receiver));
+    target->ApplyDamage(scaledDamage(DamageMult, bullet.Damage), velocity, distance, Suffix, rootTag());
   }
-  receiver.PlayHitSound(hit.point);
-  receiver.ShowHitEffect(hit);
+  PlayHitSound(hit.point);
+  ShowHitEffect(hit);
+}
+
+void AnimalHitReceiver::fields(engine::Fields& f) {
+  HitReceiver::fields(f);
+  ENGINE_FIELD(f, Suffix);
+  ENGINE_FIELD(f, DamageMult);
+  ENGINE_FIELD(f, damageManage);
 }
 
 }  // namespace rifle
