@@ -1,0 +1,58 @@
+#include "level/Timer.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/engine.h"
+#include "engine/ui/graphic.h"
+#include "level/LevelManager.h"
+
+namespace {
+// Past this the display stops growing (a designer's "no limit" of infinity still formats).
+constexpr float kLongestShown = 99999.0f * 60.0f;
+}  // namespace
+
+std::string Timer::countdownText(float seconds) {
+  if (!(seconds > 0)) seconds = 0;
+  if (seconds > kLongestShown) seconds = kLongestShown;
+  int minutes = static_cast<int>(std::floor(seconds / 60.0f));
+  int wholeSeconds = static_cast<int>(std::fmod(seconds, 60.0f));
+  return fmt::format("{:02}:{:02}", minutes, wholeSeconds);
+}
+
+void Timer::fields(engine::Fields& f) {
+  ENGINE_FIELD(f, sec);
+  ENGINE_FIELD(f, fraction);
+  ENGINE_FIELD(f, min);
+  ENGINE_FIELD(f, txt);
+  ENGINE_FIELD(f, levelManager);
+  ENGINE_FIELD(f, RunUpdate);
+}
+
+void Timer::Init() {
+  levelManager = level::LevelManager::instance;
+  timeOver = false;
+  RunUpdate = true;
+}
+
+void Timer::refreshDisplay() {
+  float shown = std::isfinite(timeLeft) ? timeLeft : kLongestShown;
+  min = std::floor(shown / 60.0f);
+  sec = std::fmod(shown, 60.0f);
+  fraction = std::fmod(shown * 10.0f, 10.0f);
+  if (txt) txt->setText(countdownText(timeLeft));
+}
+
+void Timer::onFrame() {
+  if (!RunUpdate || !level::LevelManager::levelsActivated) return;
+  if (!levelManager || !levelManager->hasTimer) return;
+  if (timeLeft > 0) {
+    timeLeft -= engine().time().delta();
+    refreshDisplay();
+  } else {
+    timeLeft = 0;
+    if (txt) txt->setText("00:00");
+    timeOver = true;
+  }
+}
