@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "level/LevelManager.h"
+#include "rifle/Gun.h"
 
 void TextTyper::fields(engine::Fields& f) {
   ENGINE_FIELD(f, letterPause);
@@ -30,6 +31,11 @@ const engine::MessageTableBase* TextTyper::messageTable() const {
 
 void TextTyper::onStart() {
   levelManager = object().getComponent<level::LevelManager>();
+  // The rifle waits, switched off, until the player dismisses the briefing.
+  if (levelManager && levelManager->finalSniper) {
+    activeGun = levelManager->finalSniper->getComponentInChildren<Footsteps::Gun>(true);
+    if (activeGun) activeGun->setEnabled(false);
+  }
   chkTrue = false;
   RunUpdate = true;
 }

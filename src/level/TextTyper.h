@@ -16,6 +16,10 @@ namespace level {
 class LevelManager;
 }
 
+namespace Footsteps {
+class Gun;
+}
+
 class TextTyper : public engine::Component {
  public:
   // --- shared by the class (one value per program run) ---
@@ -29,8 +33,8 @@ class TextTyper : public engine::Component {
   engine::Ref<engine::SceneObject> Dimg;             // its enclosing canvas stops taking input on DeActive
   engine::Ref<engine::SceneObject> button;           // the continue button
   bool once = false;
-  std::string message;                       // the text being typed
-  engine::Ref<engine::Component> activeGun;  // the rifle held back during the briefing
+  std::string message;                    // the text being typed
+  engine::Ref<Footsteps::Gun> activeGun;  // the rifle held back during the briefing
   engine::Ref<level::LevelManager> levelManager;
   bool RunUpdate = false;
 

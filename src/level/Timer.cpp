@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
 #include "level/LevelManager.h"
+#include "rifle/Gun.h"
 
 namespace {
 // Past this the display stops growing (a designer's "no limit" of infinity still formats).
@@ -45,7 +46,11 @@ void Timer::refreshDisplay() {
 }
 
 void Timer::onFrame() {
-  if (!RunUpdate || !level::LevelManager::levelsActivated) return;
+  if (!RunUpdate) return;
+  // No rifle, or the bullet camera replaying a kill: the clock stands still.
+  const Footsteps::Gun* gun = Footsteps::Gun::Instance.get();
+  if (!gun || gun->ActionSlowMotion) return;
+  if (!level::LevelManager::levelsActivated) return;
   if (!levelManager || !levelManager->hasTimer) return;
   if (timeLeft > 0) {
     timeLeft -= engine().time().delta();

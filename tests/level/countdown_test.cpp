@@ -80,6 +80,28 @@ TEST_F(CountdownTest, ReachingZeroRaisesTimeOver) {
   EXPECT_EQ(label->text(), "00:00");
 }
 
+TEST_F(CountdownTest, StandsStillWithoutARifleOrInTheBulletCamera) {
+  scene.withRifle = false;
+  start();
+  scene.typer->DeActive();
+  stepSeconds(1.0f);
+  EXPECT_FLOAT_EQ(Timer::timeLeft, 175.0f);
+  EXPECT_FALSE(Timer::timeOver);
+
+  fresh();
+  start();
+  scene.typer->DeActive();
+  step();
+  ASSERT_EQ(Footsteps::Gun::Instance.get(), scene.gun);
+  scene.gun->ActionSlowMotion = true;
+  float before = Timer::timeLeft;
+  stepSeconds(1.0f);
+  EXPECT_FLOAT_EQ(Timer::timeLeft, before);
+  scene.gun->ActionSlowMotion = false;
+  stepSeconds(1.0f);
+  EXPECT_NEAR(before - Timer::timeLeft, 1.0f, 0.02f);
+}
+
 TEST_F(CountdownTest, UntimedLevelDoesNotCount) {
   start(0, 3);  // Herbi 3: the panel shows, the countdown does not run
   scene.typer->DeActive();

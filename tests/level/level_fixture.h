@@ -23,6 +23,7 @@ class LevelTest : public testsupport::EngineTest {
     TextTyper::chkTrue = false;
     Timer::timeLeft = 0;
     Timer::timeOver = false;
+    Footsteps::Gun::Instance.reset();
   }
   // A new engine, data folder and scene for the next case of a table.
   void fresh() {

@@ -1,6 +1,7 @@
 #pragma once
 // The smallest hunting scene the level table works in: a level-table object with its briefing typer,
-// ten object groups per mode, 22 spawn points, 18 time limits, nine rifles, four scope pictures and
+// ten object groups per mode, 22 spawn points, 18 time limits, nine rifle objects (the first with
+// its rifle component), four scope pictures and
 // the labels and panels the table writes. Build it after storing the preferences the test needs.
 #include <array>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "engine/ui/graphic.h"
 #include "level/LevelManager.h"
 #include "level/TextTyper.h"
+#include "rifle/Gun.h"
 
 namespace leveltest {
 
@@ -43,6 +45,8 @@ struct LevelScene {
   bool showPanel = false;
   int timerCount = 18;
   int spawnCount = 22;
+  bool withRifle = true;  // Sniper1 carries a rifle component
+  Footsteps::Gun* gun = nullptr;
 
   // `before` runs on the manager after the designer fields are set, before it comes alive.
   void build(engine::Engine& e, const std::function<void(level::LevelManager&)>& before) {
@@ -79,6 +83,7 @@ struct LevelScene {
       auto& s = e.createObject("Sniper" + std::to_string(i + 1));
       s.setActive(false);
       snipers.push_back(&s);
+      if (i == 0 && withRifle) gun = &s.addComponent<Footsteps::Gun>();
       *slots[static_cast<std::size_t>(i)] = &s;
     }
     defaultRifle = &e.createObject("DefaultRifle");

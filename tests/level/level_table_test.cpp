@@ -246,12 +246,15 @@ TEST_F(LevelTest, DismissedBriefingSwitchesOnTheLevelGroup) {
   scene.build(eng());
   step();
   EXPECT_FALSE(scene.carni[5]->activeSelf());
+  EXPECT_EQ(scene.typer->activeGun.get(), scene.gun);  // held back during the briefing
+  EXPECT_FALSE(scene.gun->enabled());
   scene.typer->DeActive();
   EXPECT_TRUE(LevelManager::levelsActivated);
   EXPECT_TRUE(TextTyper::chkTrue);
   EXPECT_TRUE(scene.carni[5]->activeSelf());
   EXPECT_FALSE(scene.herbi[5]->activeSelf());
   EXPECT_TRUE(scene.snipers[0]->activeSelf());
+  EXPECT_TRUE(scene.gun->enabled());
   EXPECT_TRUE(scene.controlsRig->activeSelf());
   EXPECT_FALSE(scene.instructions->activeSelf());
   EXPECT_FALSE(scene.dimCanvas->inputEnabled());
