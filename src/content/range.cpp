@@ -12,6 +12,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/render/camera.h"
 #include "platform/first_person_controller.h"
+#include "rifle/FPSInputController.h"
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
 
@@ -70,6 +71,19 @@ void holdOneRifle(engine::Transform* holder, const engine::Ref<engine::Camera>& 
     hand.Guns = {engine::Ref<Footsteps::Gun>(gun)};
 }
 
+// The input controller turns the named buttons and axes into look and rifle commands.
+void connectInput(SceneObject& player) {
+  auto* input = player.getComponent<Footsteps::FPSInputController>();
+  if (!input) input = &player.addComponent<Footsteps::FPSInputController>();
+  auto* hand = player.getComponentInChildren<Footsteps::GunHanddle>(true);
+  input->gunHanddle = engine::Ref<Footsteps::GunHanddle>(hand);
+  input->FPSmotor =
+      engine::Ref<platform::FirstPersonController>(player.getComponent<platform::FirstPersonController>());
+  if (hand)
+    for (const auto& gun : hand->Guns)
+      if (gun) gun->inputControl = engine::Ref<engine::Component>(input);
+}
+
 // The player on the stand's deck, looking down the range; the deck is a floor to stand on.
 void player(engine::Engine& engine, const Vec3& stand) {
   SceneObject& deck = engine.createObject("StandDeck");
@@ -88,6 +102,7 @@ void player(engine::Engine& engine, const Vec3& stand) {
   engine::Transform* eye = p->transform().find("MainCamera");
   if (eye) fps->viewCamera = engine::Ref<engine::Camera>(eye->object().getComponent<engine::Camera>());
   holdOneRifle(p->transform().find("MainCamera/GunHolder"), fps->viewCamera);
+  connectInput(*p);
 }
 
 void buildRange(engine::Engine& engine) {
