@@ -1,12 +1,14 @@
 #include "rifle/register_components.h"
 
 #include "engine/core/registry.h"
+#include "platform/smooth_follow.h"
+#include "rifle/ActivateDifferentCameraOrDifferentProperties.h"
 #include "rifle/CameraCollision.h"
 #include "rifle/CircleHealthBar.h"
 #include "rifle/DamageManager.h"
+#include "rifle/FPSInputController.h"
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
-#include "rifle/FPSInputController.h"
 #include "rifle/GunTOuch.h"
 #include "rifle/Hit_Body.h"
 #include "rifle/Hit_Body_Beer.h"
@@ -14,6 +16,8 @@
 #include "rifle/MuzzleLookAt.h"
 #include "rifle/ScopeZoom.h"
 #include "rifle/WeaponEnableAndIKAccordingToTheWeaponSelected.h"
+#include "rifle/bulletRotation.h"
+#include "rifle/camerSlowMo.h"
 
 namespace rifle {
 
@@ -32,6 +36,10 @@ void registerComponentClasses() {
   ComponentClasses::registerClass<MuzzleLookAt>();
   ComponentClasses::registerClass<WeaponEnableAndIKAccordingToTheWeaponSelected>();
   ComponentClasses::registerClass<CameraCollision>();
+  ComponentClasses::registerClass<bulletRotation>();
+  ComponentClasses::registerClass<camerSlowMo>();
+  ComponentClasses::registerClass<ActivateDifferentCameraOrDifferentProperties>();
+  ComponentClasses::registerClass<platform::SmoothFollow>();
 }
 
 }  // namespace rifle
