@@ -1,8 +1,10 @@
 #include "level/LevelManager.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
+#include "ads/BannerAdsHandler.h"
 #include "data/Prefs.h"
 #include "data/SO_Weapons.h"
 #include "engine/core/content_error.h"
@@ -12,8 +14,10 @@
 #include "engine/storage/storage.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "level/GameManagerScript.h"
 #include "level/TextTyper.h"
 #include "level/Timer.h"
+#include "platform/ads_client.h"
 
 namespace level {
 
@@ -164,6 +168,7 @@ void LevelManager::onCreate() {
   deers = 0;
   infraCheck = true;
   lvlOnce = false;
+  hideBanners();
 
   auto& store = prefs(engine());
   animalLevel = store.getInt(kAnimalLevel, 0);
@@ -191,6 +196,14 @@ void LevelManager::onCreate() {
 
   switchOn(IndicatorObj);
   GameLogic();
+}
+
+void LevelManager::hideBanners() {
+  auto* banners = ads::BannerAdsHandler::Instance.get();
+  if (!banners || !platform::AdsClient::find(engine())) return;
+  banners->HideSmallBanner();
+  banners->HideRectangleBanner();
+  banners->HideBanner();
 }
 
 engine::Ref<engine::SceneObject> LevelManager::sniperObject(int number) const {
@@ -284,8 +297,13 @@ void LevelManager::LevelCompleteFunc() {
   int mode = store.getInt(kAnimalLevel, 0);
   if (mode == 0 && n == 10) store.setInt(kAnimalLevel, 1);
   if (mode != 0 && mode != 1) return;
-  // The rate-us panel after levels 3, 4, 6 and 9 (and the table's later numbers) is the hunt
-  // controller's to show.
+  // 12, 15 and 18 are kept from the level lists of an earlier, longer table; no level reaches them.
+  constexpr std::array<int, 7> kRateUsAfter{3, 4, 6, 9, 12, 15, 18};
+  if (std::find(kRateUsAfter.begin(), kRateUsAfter.end(), n) == kRateUsAfter.end()) return;
+  if (auto* hunt = GameManagerScript::Instance.get()) {
+    engine::contentCheck(static_cast<bool>(hunt->RateusPanel), "GameManagerScript has no RateusPanel");
+    hunt->RateusPanel->setActive(true);
+  }
 }
 
 void LevelManager::InfraredFunc() {

@@ -112,6 +112,7 @@ class LevelManager : public engine::Component {
   void onFrame() override;
 
  private:
+  void hideBanners();
   void placeRifle(int spawnSlot);
   void chooseRifle();
   engine::Ref<engine::SceneObject> sniperObject(int number) const;

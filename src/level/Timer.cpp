@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
+#include "level/GameManagerScript.h"
 #include "level/LevelManager.h"
 #include "rifle/Gun.h"
 
@@ -27,11 +29,14 @@ void Timer::fields(engine::Fields& f) {
   ENGINE_FIELD(f, fraction);
   ENGINE_FIELD(f, min);
   ENGINE_FIELD(f, txt);
+  ENGINE_FIELD(f, gameManager);
   ENGINE_FIELD(f, levelManager);
   ENGINE_FIELD(f, RunUpdate);
 }
 
 void Timer::Init() {
+  gameManager = level::GameManagerScript::Instance;
+  if (gameManager) txt = gameManager->txtTimer;
   levelManager = level::LevelManager::instance;
   timeOver = false;
   RunUpdate = true;
@@ -42,7 +47,16 @@ void Timer::refreshDisplay() {
   min = std::floor(shown / 60.0f);
   sec = std::fmod(shown, 60.0f);
   fraction = std::fmod(shown * 10.0f, 10.0f);
-  if (txt) txt->setText(countdownText(timeLeft));
+  show(countdownText(timeLeft));
+}
+
+void Timer::show(const std::string& text) {
+  if (txt) {
+    txt->setText(text);
+  } else if (!labelReported_) {
+    labelReported_ = true;
+    engine::contentFail("Timer has no countdown label");
+  }
 }
 
 void Timer::onFrame() {
@@ -57,7 +71,7 @@ void Timer::onFrame() {
     refreshDisplay();
   } else {
     timeLeft = 0;
-    if (txt) txt->setText("00:00");
     timeOver = true;
+    show("00:00");
   }
 }

@@ -13,8 +13,9 @@ class Label;
 }
 
 namespace level {
+class GameManagerScript;
 class LevelManager;
-}
+}  // namespace level
 
 class Timer : public engine::Component {
  public:
@@ -25,10 +26,12 @@ class Timer : public engine::Component {
   // The last shown parts of timeLeft: whole minutes, seconds within the minute, tenths remainder.
   float sec = 0, fraction = 0, min = 0;
   engine::Ref<engine::Label> txt;  // the countdown label, taken from the hunt controller
+  engine::Ref<level::GameManagerScript> gameManager;
   engine::Ref<level::LevelManager> levelManager;
   bool RunUpdate = false;  // Init() ran
 
-  // Takes the hunt controller and level table, clears timeOver and starts counting.
+  // Takes the hunt controller (and its txtTimer label) and the level table, clears timeOver and
+  // starts counting. A countdown without a label to show is one content error; it still counts.
   void Init();
 
   // "mm:ss" of `seconds`: whole minutes, then the whole seconds within the minute (truncated), each
@@ -40,4 +43,6 @@ class Timer : public engine::Component {
 
  private:
   void refreshDisplay();
+  void show(const std::string& text);
+  bool labelReported_ = false;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "level/GameManagerScript.h"
 #include "level_fixture.h"
 
 namespace {
@@ -27,14 +28,18 @@ TEST(CountdownText, MinutesAndWholeSeconds) {
 
 class CountdownTest : public LevelTest {
  protected:
-  // A timed level (Herbi 4, time slot 17: 175 s) with the countdown started.
-  void start(int mode = 0, int n = 4) {
+  // A timed level (Herbi 4, time slot 17: 175 s) with the countdown started by the hunt controller's
+  // object, whose txtTimer label it takes.
+  void start(int mode = 0, int n = 4, bool withLabel = true) {
     storeLevel(mode, n);
     scene.build(eng());
-    auto& o = eng().createObject("Countdown");
-    label = &o.addComponent<engine::Label>();
+    auto& o = eng().createObject("GUI_Manager");
+    auto& hunt = o.addComponent<level::GameManagerScript>();
+    if (withLabel) {
+      label = &eng().createObject("TimerText").addComponent<engine::Label>();
+      hunt.txtTimer = label;
+    }
     timer = &o.addComponent<Timer>();
-    timer->txt = label;
     timer->Init();
     step();
   }
@@ -100,6 +105,17 @@ TEST_F(CountdownTest, StandsStillWithoutARifleOrInTheBulletCamera) {
   scene.gun->ActionSlowMotion = false;
   stepSeconds(1.0f);
   EXPECT_NEAR(before - Timer::timeLeft, 1.0f, 0.02f);
+}
+
+TEST_F(CountdownTest, WithoutALabelItIsOneContentErrorAndStillCounts) {
+  start(0, 4, false);
+  scene.typer->DeActive();
+  stepSeconds(1.0f);
+  EXPECT_NEAR(Timer::timeLeft, 174.0f, 0.02f);
+  int errors = 0;
+  for (const auto& line : logs().lines())
+    if (line.text.find("no countdown label") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 1);
 }
 
 TEST_F(CountdownTest, UntimedLevelDoesNotCount) {

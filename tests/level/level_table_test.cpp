@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/SO_Weapons.h"
+#include "level/GameManagerScript.h"
 #include "level_fixture.h"
 
 namespace {
@@ -223,21 +224,29 @@ TEST_F(LevelTest, MissingObjectiveLabelIsOneContentErrorAndTheSceneGoesOn) {
   EXPECT_EQ(scene.remaining->text(), "0");
 }
 
-TEST_F(LevelTest, CompletionAfterTheLastLevelMovesToCarni) {
+TEST_F(LevelTest, CompletionFollowUpTwoSecondsAfterTheLastKill) {
   struct Case {
     int mode, n, modeAfter;
+    bool rateUs;
   };
-  for (Case c : {Case{0, 10, 1}, Case{0, 9, 0}, Case{1, 10, 1}}) {
+  for (Case c : {Case{0, 10, 1, false}, Case{0, 9, 0, true}, Case{1, 10, 1, false}, Case{0, 3, 0, true},
+                 Case{1, 4, 1, true}, Case{1, 6, 1, true}, Case{1, 5, 1, false}}) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.n);
     fresh();
     storeLevel(c.mode, c.n);
+    auto& rateUs = eng().createObject("RateusPanel");
+    rateUs.setActive(false);
+    eng().createObject("GUI_Manager").addComponent<level::GameManagerScript>().RateusPanel = &rateUs;
     scene.build(eng());
     step();
     LevelManager::deers = 0;
     step();
+    stepSeconds(1.9f);
     EXPECT_EQ(prefs().getInt("animalLevel", -1), c.mode);
-    stepSeconds(2.1f);
+    EXPECT_FALSE(rateUs.activeSelf());
+    stepSeconds(0.2f);
     EXPECT_EQ(prefs().getInt("animalLevel", -1), c.modeAfter);
+    EXPECT_EQ(rateUs.activeSelf(), c.rateUs);
   }
 }
 
