@@ -103,6 +103,11 @@ engine::Label* cardButtonLabel(engine::Button& button) {
   return t ? t->object().getComponent<engine::Label>() : nullptr;
 }
 
+void removeCard(engine::SceneObject& root) {
+  // Inside a callback the engine defers destruction; a click driven from outside a frame is not one.
+  root.engine().guard(nullptr, "ad card removal", [&root] { root.engine().destroy(root); });
+}
+
 void openConsentDialog(AdsClient& client) {
   if (consentDialogOpen(client)) return;
   engine::SceneObject& canvas = adsCanvas(client);
@@ -125,7 +130,7 @@ void openConsentDialog(AdsClient& client) {
 
 void closeConsentDialog(AdsClient& client) {
   if (engine::Transform* t = client.transform().find(std::string(kCanvasName) + "/" + kConsentName))
-    client.engine().destroy(t->object());
+    removeCard(t->object());
 }
 
 bool consentDialogOpen(const AdsClient& client) {

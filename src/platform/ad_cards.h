@@ -40,6 +40,10 @@ engine::Button& addCardButton(engine::SceneObject& panel, const std::string& nam
 // The label of a button made by addCardButton.
 engine::Label* cardButtonLabel(engine::Button& button);
 
+// Removes a card at the end of this frame (outside a frame, at the start of the next), never at once:
+// the card's own button may be the caller, still inside its click.
+void removeCard(engine::SceneObject& root);
+
 // The consent dialog: "Show ads" / "No ads", stored through AdsClient::setConsent.
 void openConsentDialog(AdsClient& client);
 void closeConsentDialog(AdsClient& client);

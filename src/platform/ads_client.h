@@ -127,7 +127,7 @@ class AdsClient : public engine::Component {
   static AdsClient& create(engine::Engine& engine, std::unique_ptr<AdProvider> provider = nullptr);
 
   // Starts the provider with the settings (their app key and placements). Once per client; later
-  // calls do nothing. Asks for consent when the stored answer is Unasked.
+  // calls do nothing. Asks for consent when the provider started and the stored answer is Unasked.
   void initialize(const AdsSettings& settings, bool testMode, StorePlatform store);
   bool initialized() const { return started_; }
   // Initialised, but the provider could not start.

@@ -61,7 +61,7 @@ bool HouseAdCard::close() {
 
 void HouseAdCard::end(bool watchedToEnd) {
   closing_ = true;
-  engine().destroy(object());
+  removeCard(object());
   if (kind_ != AdKind::Banner)
     if (AdsClient* client = client_.get()) client->adEnded(kind_, watchedToEnd);
 }
