@@ -167,7 +167,8 @@ bool Gun::centreRay(engine::RayHit& hit, unsigned mask, std::vector<engine::Scen
   const float unlimited = std::numeric_limits<float>::infinity();
   for (const engine::RayHit& h : physics.raycastAll(ray.origin, ray.direction, unlimited, mask)) {
     engine::SceneObject* o = h.object();
-    if (o && o->compareTag("stg")) {
+    if (!o) continue;
+    if (o->compareTag("stg")) {
       // An alert volume never stops a shot; the animal it belongs to hears it.
       if (alerts) alerts->push_back(o);
       continue;

@@ -106,6 +106,12 @@ class Gun : public engine::Component {
   void ActiveSlowMotion();
   void DisableZoomForActionCam();
 
+  // The kill-count rule of the bullet camera: the shot taken after every third kill (`counter`
+  // kills so far, while animals are left) and the shot at the level's last animal qualify.
+  static bool ActionCamTurn(int counter, int deersLeft, int totalDeers) {
+    return (deersLeft >= 1 && counter != 0 && counter % 3 == 0) || counter + 1 == totalDeers;
+  }
+
   // The cycle state (0 ready, 1 cooling down, 2 working the bolt, 3 reload requested, 4 reloading).
   int state() const { return gunState; }
   // The slow-motion clock: the time scale for the bullet's approach from the two bullet-camera

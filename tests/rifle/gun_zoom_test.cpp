@@ -2,6 +2,8 @@
 // slow-motion clock of a bullet-camera shot.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/ui/overlay.h"
 #include "rifle_fixture.h"
 
@@ -130,6 +132,21 @@ TEST_F(GunZoomTest, TheCrosshairShowsUnzoomedAndTheScopeOverlayZoomed) {
   step();
   EXPECT_EQ(textures(), 0);
   EXPECT_TRUE(gun->CrosshairZoom->activeSelf());
+}
+
+TEST(ActionCamRule, TheShotAfterEveryThirdKillAndTheShotAtTheLastAnimalQualify) {
+  struct Level {
+    int total;
+    std::vector<int> turns;  // kills before the shots that qualify
+  };
+  const Level levels[] = {{1, {0}}, {7, {3, 6}}, {12, {3, 6, 9, 11}}, {2, {1}}};
+  for (const Level& level : levels) {
+    std::vector<int> turns;
+    for (int kills = 0; kills < level.total; ++kills)
+      if (Footsteps::Gun::ActionCamTurn(kills, level.total - kills, level.total)) turns.push_back(kills);
+    EXPECT_EQ(turns, level.turns) << "level of " << level.total;
+  }
+  EXPECT_FALSE(Footsteps::Gun::ActionCamTurn(3, 0, 7)) << "no animals left";
 }
 
 TEST_F(GunZoomTest, TheSlowMotionClockFollowsTheBulletsApproach) {
