@@ -134,6 +134,16 @@ TEST_F(GunZoomTest, TheCrosshairShowsUnzoomedAndTheScopeOverlayZoomed) {
   EXPECT_TRUE(gun->CrosshairZoom->activeSelf());
 }
 
+TEST_F(GunZoomTest, ARifleMadeLiveRisesIntoPlaceAndThenSwaysAboutItsRest) {
+  holder->SwitchGun(1);
+  Footsteps::Gun* second = holder->CurrentGun.get();
+  EXPECT_NEAR(second->transform().localPosition().y, -1, 1e-5f) << "one unit below its rest";
+  stepSeconds(3);
+  // Standing still: amplitude 0.05 at frequency 0, so the rest height plus 0.05 x 0.3.
+  EXPECT_NEAR(second->transform().localPosition().y, 0.015f, 1e-3f);
+  EXPECT_NEAR(second->transform().localPosition().x, 0, 1e-4f);
+}
+
 TEST(ActionCamRule, TheShotAfterEveryThirdKillAndTheShotAtTheLastAnimalQualify) {
   struct Level {
     int total;

@@ -37,7 +37,8 @@ class RifleTest : public testsupport::EngineTest {
     holder = &holderObject.addComponent<Footsteps::GunHanddle>();
     holder->FPScamera = view;
     for (int i = 0; i < count; ++i) {
-      eng().instantiate(rifleTemplate, engine::Vec3(0), engine::Quat(1, 0, 0, 0), &holderObject.transform());
+      eng().instantiate(rifleTemplate, holderObject.transform().position(),
+                        holderObject.transform().rotation(), &holderObject.transform());
     }
     step();
     gun = holder->CurrentGun.get();
