@@ -20,8 +20,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/overlay.h"
 #include "level/GameManagerScript.h"
+#include "level/LevelManager.h"
 #include "platform/first_person_controller.h"
 #include "rifle/Hit_Body.h"
+#include "rifle/bulletRotation.h"
 
 namespace Footsteps {
 
@@ -181,6 +183,9 @@ bool Gun::centreRay(engine::RayHit& hit, unsigned mask, std::vector<engine::Scen
 
 void Gun::Shoot() {
   if (!Active) return;
+  // Asked before the gate: a refused shot still takes its turn at the bullet camera.
+  if (Zooming && ActionCamTurn(Counter, level::LevelManager::deers, level::LevelManager::totalDeers))
+    CanEnableActionCamOrNot();
   if (!(engine().time().now() > timefire + FireRate) || gunState != 0) return;
   if (AmmoIn >= 1) {
     if (FPSmotor) FPSmotor->kick = KickPower;
@@ -190,7 +195,10 @@ void Gun::Shoot() {
     const bool struck = centreRay(hit, kShotLayers, &alerts);
     if (ActionSlowMotion) {
       if (struck)
-        if (auto* body = hit.object()->getComponent<rifle::Hit_Body>()) freezeAnimal(animalRoot(*body));
+        if (auto* body = hit.object()->getComponent<rifle::Hit_Body>()) {
+          rifle::bulletRotation::SniperTarget = &animalRoot(*body);
+          freezeAnimal(animalRoot(*body));
+        }
     } else {
       for (engine::SceneObject* volume : alerts) alertAnimal(*volume);
       if (struck) strike(hit);
@@ -257,6 +265,10 @@ void Gun::handOverToBulletCamera() {
   if (Model_ActionCam) Model_ActionCam->setActive(true);
   if (inputControl) inputControl->setEnabled(false);
   Zooming = true;
+  engine::RayHit hit;
+  if (centreRay(hit, kShotLayers))
+    if (auto* body = hit.object()->getComponent<rifle::Hit_Body>())
+      rifle::bulletRotation::SniperTarget = &animalRoot(*body);
   if (ZOOMSlider) ZOOMSlider->setActive(false);
   if (inputControl)
     if (auto* fps = inputControl->object().getComponent<platform::FirstPersonController>())
@@ -281,6 +293,9 @@ void Gun::handOverToBulletCamera() {
 // --- every frame ---
 
 void Gun::onFrame() {
+  if (ActionSlowMotion)
+    if (auto* bullet = rifle::bulletRotation::insctance.get(); bullet && bullet->activeAndEnabled())
+      SlowMotionClock();
   if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);
   auto* anim = object().getComponent<engine::ClipPlayer>();
   if (!anim || !Active) return;

@@ -8,10 +8,8 @@
 // Units: seconds of game time, degrees of field of view, metres. Templates are named by their
 // registered template name (empty: none). Every optional reference may be empty and is then skipped.
 //
-// Complete: the firing cycle, Reload, the zoom operations, SetActive, ActiveSlowMotion,
-// DisableZoomForActionCam, SlowMotionClock, sway, crosshair. Shoot's effect on what the ray hits
-// (kills, alerts, the protected prey) and CanEnableActionCamOrNot come with the hit receivers and
-// the level table.
+// Every operation is complete; the X-ray view's part (organ targeting, its button and tutorial) and
+// the gazelle's locomotion join when those classes exist.
 #include <string>
 #include <vector>
 

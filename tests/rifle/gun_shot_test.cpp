@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "actors/AnimalMovement.h"
 #include "engine/physics/colliders.h"
 #include "engine/ui/canvas.h"
 #include "level/GameManagerScript.h"
+#include "level/LevelManager.h"
 #include "rifle/DamageManager.h"
 #include "rifle/Hit_Body.h"
+#include "rifle/bulletRotation.h"
 #include "rifle_fixture.h"
 
 namespace {
@@ -135,6 +138,34 @@ TEST_F(GunShotTest, TheBulletCameraCheckLooksForABodyReceiverPastAlertVolumes) {
   EXPECT_TRUE(gun->ActionSlowMotion);
 }
 
+TEST_F(GunShotTest, ZoomedShotsAfterEveryThirdKillAndAtTheLastAnimalGetTheBulletCamera) {
+  holder->Shoot();  // at nothing: the rifle cools down, and the checks below are refused shots
+  animal(40);
+  stepSeconds(0.5f);  // the kick settles; the cooldown has 0.3 s to go
+  ASSERT_EQ(gun->state(), 1);
+  struct Level {
+    int total;
+    std::vector<int> turns;  // kills before the shots that go to the bullet camera
+  };
+  for (const Level& level : {Level{1, {0}}, Level{7, {3, 6}}}) {
+    std::vector<int> turns;
+    for (int kills = 0; kills < level.total; ++kills) {
+      Footsteps::Gun::Counter = kills;
+      level::LevelManager::deers = level.total - kills;
+      level::LevelManager::totalDeers = level.total;
+      gun->ActionSlowMotion = false;
+      gun->Zooming = false;
+      holder->Shoot();
+      EXPECT_FALSE(gun->ActionSlowMotion) << "only a zoomed shot is checked";
+      gun->Zooming = true;
+      holder->Shoot();
+      if (gun->ActionSlowMotion) turns.push_back(kills);
+    }
+    EXPECT_EQ(turns, level.turns) << "level of " << level.total;
+  }
+  EXPECT_EQ(gun->state(), 1) << "every one of those shots was refused";
+}
+
 TEST_F(GunShotTest, ABulletCameraShotFreezesTheAnimalAndHandsTheViewOver) {
   Animal deer = animal(40);
   auto& input = player->addComponent<InputStandIn>();
@@ -152,6 +183,7 @@ TEST_F(GunShotTest, ABulletCameraShotFreezesTheAnimalAndHandsTheViewOver) {
 
   holder->Shoot();
   EXPECT_FALSE(deer.receiver->killDelivered()) << "the bullet deals the damage, not the shot";
+  EXPECT_EQ(rifle::bulletRotation::SniperTarget.get(), deer.root);
   EXPECT_FALSE(deer.walk->enabled());
   EXPECT_FALSE(deer.root->getComponent<engine::ClipPlayer>()->isPlaying());
   EXPECT_FALSE(deer.walk->Attack) << "no alerts on a bullet-camera shot";

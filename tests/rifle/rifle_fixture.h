@@ -6,6 +6,7 @@
 #include "content/content.h"
 #include "engine/animation/clip_player.h"
 #include "engine/render/camera.h"
+#include "level/LevelManager.h"
 #include "platform/first_person_controller.h"
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
@@ -21,6 +22,7 @@ class RifleTest : public testsupport::EngineTest {
     Footsteps::Gun::Counter = 0;
     Footsteps::Gun::MouseSensitiveZoom = 0.5f;
     Footsteps::Gun::showCrosshairImg = true;
+    level::LevelManager::deers = level::LevelManager::totalDeers = 0;
     content::registerContent(eng());
     eng().time().setPhysicsStep(kFrame);
   }
