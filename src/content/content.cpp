@@ -9,6 +9,7 @@
 #include "content/people/people.h"
 #include "content/pictures/pictures.h"
 #include "content/range.h"
+#include "content/rifles/bullet_camera.h"
 #include "content/rifles/rifles.h"
 #include "content/sounds/game_sounds.h"
 #include "content/toolkit/effects.h"
@@ -75,6 +76,7 @@ bool registerContent(engine::Engine& engine) {
   paintWeaponSkins(engine);
   registerAnimals(engine);
   registerRifles(engine);
+  registerBulletCamera(engine);
   registerPeople(engine);
   registerJeep(engine);
   registerGallery(engine);

@@ -206,6 +206,7 @@ void armRifle(engine::Engine& engine, engine::SceneObject& root, engine::SceneOb
   gun.Shell = "Shell";
   gun.MuzzleFX = "MuzzleFlash";
   gun.blood = "BloodSpray";
+  gun.bulletslow = "bulletslow";  // the bullet camera's bullet (bullet_camera.h)
   for (engine::Transform* child : model.transform().children()) {
     if (child->object().name() == "ShellSpawn") gun.ShellSpawn = &child->object();
     if (child->object().name() == "MuzzlePoint") gun.MuzzlePoint = &child->object();
