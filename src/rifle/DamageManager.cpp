@@ -10,13 +10,16 @@
 #include "engine/core/log.h"
 #include "engine/navigation/nav_agent.h"
 #include "level/GameManagerScript.h"
+#include "level/LevelManager.h"
 #include "platform/hud_markers.h"
 #include "rifle/Gun.h"
 
 namespace rifle {
 namespace {
 
-constexpr float kRemoveAfter = 7;  // game seconds from death to the animal's removal
+constexpr float kRemoveAfter = 7;      // game seconds from death to the animal's removal
+constexpr float kMissedShotDelay = 3;  // game seconds from a refused kill to the failed hunt
+constexpr const char* kExempt = "NotIncluded";
 
 }  // namespace
 
@@ -48,6 +51,10 @@ void DamageManager::Dead(int suffix) {
     audioSource->playOneShot(AC);
   }
   engine().destroy(object(), kRemoveAfter);
+  // A body kill fails a level that asks for an organ shot (the kill still counts).
+  const level::LevelManager* table = level::LevelManager::instance.get();
+  if (isIncluded != kExempt && table && table->Infrared_Level)
+    invoke("MissedShootGamedOver", kMissedShotDelay);
   if (!DummyAnimal) CountKill();
   if (HUDElementObj) HUDElementObj->setActive(false);
   StopAnimal(true);
@@ -59,6 +66,10 @@ void DamageManager::ActionBulletDead() {
   if (!OnlyOnce || dead_) return;
   dead_ = true;
   engine().destroy(object(), kRemoveAfter);
+  // The X-ray rule of a bullet-camera kill reads the X-ray view's flags at the shot (was it in use,
+  // was an organ under the crosshair) once the X-ray view exists in this build; until then the
+  // view is never in use and the kill counts. An animal exempt from the rule, or one killed
+  // without a level table, counts as well, as an ordinary death does.
   if (!DummyAnimal) CountKill();
   StopAnimal(false);
   setEnabled(false);
@@ -73,7 +84,7 @@ void DamageManager::MissedShootGamedOver() {
 
 void DamageManager::CountKill() {
   ++Footsteps::Gun::Counter;
-  // The level's remaining count changes here once the level table exists in this build.
+  --level::LevelManager::deers;
 }
 
 void DamageManager::StopAnimal(bool playFall) {

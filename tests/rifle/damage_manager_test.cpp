@@ -7,6 +7,7 @@
 #include "animal_fixture.h"
 #include "engine/core/engine.h"
 #include "level/GameManagerScript.h"
+#include "level/LevelManager.h"
 #include "rifle/Gun.h"
 #include "rifle/Hit_Body.h"
 #include "rifle/Hit_Body_Beer.h"
@@ -22,6 +23,13 @@ class DamageTest : public AnimalHitTest {
     Footsteps::Gun::Counter = 0;
     level::GameManagerScript::TotalKill = 0;
     level::GameManagerScript::BodyShoots = 0;
+  }
+  // A level table with `left` animals to kill; `organShot`: the level asks for an organ shot.
+  level::LevelManager& levelTable(bool organShot, int left) {
+    auto& table = eng().createObject("LevelManager").addComponent<level::LevelManager>();
+    table.Infrared_Level = organShot;
+    level::LevelManager::deers = left;
+    return table;
   }
   // The hunt controller, whose failure sequence counts its ad point.
   void huntController() {
@@ -225,6 +233,7 @@ TEST_F(DamageTest, EveryDeathCountsOnceAndADummyNotAtAll) {
     Footsteps::Gun::Counter = 0;
     level::GameManagerScript::TotalKill = 0;
     level::GameManagerScript::BodyShoots = 0;
+    level::LevelManager::deers = 5;
     Footsteps::Gun& gun = rifle(c.slowMotion);
     Animal a = animal(Vec3(0), 100, 4, 3);
     a.damage->DummyAnimal = c.dummy;
@@ -234,6 +243,7 @@ TEST_F(DamageTest, EveryDeathCountsOnceAndADummyNotAtAll) {
     EXPECT_EQ(a.damage->bulletDeathDone(), c.slowMotion);
     EXPECT_EQ(Footsteps::Gun::Counter, c.counted);
     EXPECT_EQ(level::GameManagerScript::TotalKill, 1);
+    EXPECT_EQ(level::LevelManager::deers, 5 - c.counted);
     EXPECT_EQ(level::GameManagerScript::BodyShoots, c.slowMotion ? 0 : 1);
     // Everything that can still reach the body: the other parts by either path, projectiles, the
     // frame check, the bullet death, an ordinary death.
@@ -246,8 +256,44 @@ TEST_F(DamageTest, EveryDeathCountsOnceAndADummyNotAtAll) {
     a.damage->Dead(0);
     EXPECT_EQ(Footsteps::Gun::Counter, c.counted);
     EXPECT_EQ(level::GameManagerScript::TotalKill, 3);  // every rifle shot is counted
+    EXPECT_EQ(level::LevelManager::deers, 5 - c.counted);
     eng().destroy(gun.object());
     eng().destroy(*a.root);
+    step();
+  }
+}
+
+// On a level that asks for an organ shot, a body kill still counts but fails the hunt 3 s later,
+// unless the animal's root is tagged "NotIncluded"; other levels, and scenes without a level
+// table, never fail for it. A bullet-camera kill counts and fails nothing while no X-ray view
+// exists.
+TEST_F(DamageTest, ABodyKillOnAnOrganShotLevelFailsTheHuntThreeSecondsLater) {
+  struct Case {
+    const char* name;
+    bool table, organShot, exempt, slowMotion, fails;
+  };
+  const Case cases[] = {{"organ-shot level", true, true, false, false, true},
+                        {"exempt animal", true, true, true, false, false},
+                        {"ordinary level", true, false, false, false, false},
+                        {"no level table", false, false, false, false, false},
+                        {"bullet camera, organ-shot level", true, true, false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    huntController();
+    if (c.table) levelTable(c.organShot, 3);
+    level::LevelManager::deers = 3;
+    rifle(c.slowMotion);
+    Animal a = animal(Vec3(0));
+    if (c.exempt) a.root->setTag("NotIncluded");
+    step();
+    const int failures = level::GameManagerScript::adGameOverCount();
+    receiver(a).KillAnimal();
+    EXPECT_EQ(level::LevelManager::deers, 2);
+    stepSeconds(2.9f);
+    EXPECT_EQ(level::GameManagerScript::adGameOverCount(), failures);
+    stepSeconds(0.2f);
+    EXPECT_EQ(level::GameManagerScript::adGameOverCount(), failures + (c.fails ? 1 : 0));
+    for (auto* o : eng().rootObjects()) eng().destroy(*o);
     step();
   }
 }
