@@ -20,7 +20,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "level/LevelManager.h"
 #include "level/SceneFadeInOut.h"
+#include "level/Timer.h"
 #include "platform/ads_client.h"
 #include "platform/hud_markers.h"
 #include "rifle/Gun.h"
@@ -73,8 +75,10 @@ void GameManagerScript::onStart() {
   }
   TimerLevel = static_cast<int>(std::floor(engine().time().now()));
   setActive(Env, true);
+  levelManager = LevelManager::instance;
   engine().service<engine::Audio>().setListenerVolume(prefs(engine()).getInt("Volume", 0) == 1 ? 1.0f : 0.0f);
   GameLogic();
+  if (auto* countdown = object().getComponent<Timer>()) countdown->Init();
   // X-ray camera mount: rifles 1 to 9 carry their own mount point; other numbers keep the parent.
   if (InfraredCamera) {
     int sniper = prefs(engine()).getInt("Sniper", 0);
@@ -92,17 +96,23 @@ void GameManagerScript::onStart() {
 void GameManagerScript::GameLogic() {
   bindRifle();
   actors::SelfDamage::gameOver = false;
+  Timer::timeOver = false;
   once = LvlOnce = LvlOnce1 = levelCompleted = preyDeath = false;
-  plyrStartpos = transform().position();
+  if (levelManager && levelManager->finalSniper)
+    plyrStartpos = levelManager->finalSniper->transform().position();
+  setActive(timer, levelManager && levelManager->show_Health_Timer_Bar);
   huntMode = prefs(engine()).getInt("animalLevel", 0);
   if (engine().time().scale() == 0) engine().time().setScale(1);
 }
 
-// The rifle the level placed; the zoom slider's range follows its zoom levels, and a rifle with one
-// level leaves the slider inert.
+// The rifle the level table placed (the live rifle when there is no level table); the zoom slider's
+// range follows its zoom levels, and a rifle with one level leaves the slider inert.
 void GameManagerScript::bindRifle() {
   if (player) return;
-  player = Footsteps::Gun::Instance;
+  if (levelManager && levelManager->finalSniper)
+    player = levelManager->finalSniper->getComponentInChildren<Footsteps::Gun>(true);
+  else
+    player = Footsteps::Gun::Instance;
   if (!player || !zoomSlider) return;
   float top = static_cast<float>(player->ZoomFOVLists.size()) - 1;
   zoomSlider->setMaxValue(top);
@@ -143,12 +153,12 @@ void GameManagerScript::onFrame() {
 
 // The player's death and time over come from the player's health and the countdown; the prey's
 // death arrives by message.
-bool GameManagerScript::failureDue() const { return actors::SelfDamage::gameOver || preyDeath; }
+bool GameManagerScript::failureDue() const {
+  return actors::SelfDamage::gameOver || Timer::timeOver || preyDeath;
+}
 
-// The level table's remaining count and live flag; without a level table the hunt never counts
-// down to a completion.
-int GameManagerScript::targetsLeft() const { return 1; }
-bool GameManagerScript::levelLive() const { return false; }
+int GameManagerScript::targetsLeft() const { return LevelManager::deers; }
+bool GameManagerScript::levelLive() const { return LevelManager::levelsActivated; }
 
 SceneFadeInOut* GameManagerScript::fadeOverlay() {
   if (!fade) fade = engine().findFirst<SceneFadeInOut>();

@@ -8,9 +8,9 @@
 // A hunt ends once: after the failure sequence it cannot complete or pay, after completion it
 // cannot fail. The class-wide counters live for the whole run and are never reset here.
 //
-// Complete: GameOver, DisableObj/EnableObj, PreyDeath, PauseMenu/Resume, LevelComplete,
-// the per-frame end checks, progression, leaving the scene. Others read Instance, player,
-// txtTimer and RateusPanel.
+// Progression is applied to the mode the hunt started in and reaches every level of both modes.
+// All operations are complete except the X-ray view's switch-off at the last kill (no X-ray view
+// yet). Others read Instance, player, txtTimer and RateusPanel.
 #include <string>
 #include <vector>
 
@@ -29,6 +29,7 @@ class Gun;
 
 namespace level {
 
+class LevelManager;
 class SceneFadeInOut;
 
 class GameManagerScript : public engine::Component {
@@ -142,6 +143,7 @@ class GameManagerScript : public engine::Component {
   bool musc = false;
   engine::Vec3 plyrStartpos{0};
   bool OnlyOnceCoins = true;
+  engine::Ref<LevelManager> levelManager;
   bool failed = false;  // the failure sequence has run
   int huntMode = 0;     // stored "animalLevel" when the hunt started
 };

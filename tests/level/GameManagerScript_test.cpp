@@ -34,6 +34,50 @@ TEST_F(HuntTest, PreyDeathFailsTheHuntAfterOneAndAHalfSecondsOnce) {
   EXPECT_EQ(profile().MoneyInBank, coins);
 }
 
+TEST_F(HuntTest, LastKillCompletesAfterThreeSecondsAndTheFadeThenPaysOnce) {
+  buildHunt();
+  step();
+  profile().MoneyInBank = 40;
+  level::LevelManager::deers = 0;
+  step();
+  EXPECT_FALSE(gm->completionScheduled());  // the level is not live yet
+  level::LevelManager::levelsActivated = true;
+  step();
+  EXPECT_TRUE(gm->completionScheduled());
+  stepSeconds(2.9f);
+  EXPECT_TRUE(fade->sceneStarting);  // still fading in: the 3 seconds have not passed
+  stepSeconds(0.2f);
+  EXPECT_FALSE(fade->sceneStarting);
+  EXPECT_FALSE(gm->levelCompleteShown());  // waits for the overlay to reach 0.7
+  for (int i = 0; i < 600 && !gm->levelCompleteShown(); ++i) step();
+  ASSERT_TRUE(gm->levelCompleteShown());
+  EXPECT_GE(fade->alpha(), 0.7f);
+  EXPECT_TRUE(gm->levelCompletePanel->activeSelf());
+  EXPECT_EQ(eng().time().scale(), 0.0f);
+  EXPECT_EQ(profile().MoneyInBank, 540);
+  // The player's death under the completion screen changes nothing.
+  actors::SelfDamage::gameOver = true;
+  step(10);
+  EXPECT_FALSE(gm->gameOverPanel->activeSelf());
+  EXPECT_EQ(profile().MoneyInBank, 540);
+  EXPECT_EQ(logs().count(engine::log::Level::Info, "COINS ADDED"), 1);
+  actors::SelfDamage::gameOver = false;
+}
+
+TEST_F(HuntTest, TimeOverFailsTheHuntAndItCannotCompleteAfterwards) {
+  buildHunt();
+  step();
+  level::LevelManager::levelsActivated = true;
+  Timer::timeOver = true;
+  step();
+  EXPECT_TRUE(gm->gameOverPanel->activeSelf());
+  level::LevelManager::deers = 0;  // a last kill after the failure
+  stepSeconds(8);
+  EXPECT_FALSE(gm->levelCompletePanel->activeSelf());
+  EXPECT_FALSE(logs().contains("COINS ADDED"));
+  Timer::timeOver = false;
+}
+
 TEST_F(HuntTest, CompletionPaysOnceIntoTheProfileAndCannotFailAfterwards) {
   buildHunt();
   step();
@@ -174,6 +218,25 @@ TEST_F(HuntTest, WithoutAnAdServiceThePausePointIsNotReached) {
   gm->PauseMenu();
   EXPECT_EQ(level::GameManagerScript::adPauseCount(), before);
   EXPECT_EQ(eng().time().scale(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using hunttest::HuntTest;
+
+TEST_F(HuntTest, QuittingMidHuntSavesTheRewardedProfile) {
+  ASSERT_TRUE(eng().loadScene(content::kStartupScene));
+  step();
+  buildHunt();
+  step();
+  gm->LevelComplete();
+  const int balance = profile().MoneyInBank;
+  eng().quit();
+  auto& saves = eng().service<engine::Storage>().saves();
+  EXPECT_EQ(saves.loadInt("MoneyInBank", -1), balance);
+  EXPECT_EQ(prefs().getInt("Coins", -1), balance);
 }
 
 }  // namespace

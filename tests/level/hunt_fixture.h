@@ -9,7 +9,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "level/GameManagerScript.h"
+#include "level/LevelManager.h"
 #include "level/SceneFadeInOut.h"
+#include "level/Timer.h"
 #include "support/engine_test.h"
 
 namespace hunttest {
@@ -21,6 +23,9 @@ class HuntTest : public testsupport::EngineTest {
     content::registerContent(eng());
     level::GameManagerScript::BodyShoots = 0;
     level::GameManagerScript::TotalKill = 0;
+    level::LevelManager::deers = 1;
+    level::LevelManager::levelsActivated = false;
+    Timer::timeOver = false;
   }
   engine::PreferenceStore& prefs() { return eng().service<engine::Storage>().prefs(); }
   VelmorScripts::SO_MainManager& profile() { return *VelmorScripts::SO_MainManager::Instance(); }

@@ -7,11 +7,13 @@
 
 #include "content/content.h"
 #include "content/rifles/bullet_camera.h"
+#include "data/SO_MainManager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/camera.h"
 #include "engine/render/particles.h"
+#include "engine/storage/storage.h"
 #include "platform/first_person_controller.h"
 #include "rifle/DamageManager.h"
 #include "rifle/Gun.h"
@@ -31,6 +33,10 @@ class BulletCameraTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     content::registerContent(eng());
+    if (withStartupScene) {
+      ASSERT_TRUE(eng().loadScene(content::kStartupScene));
+      step();
+    }
     eng().build([&] {
       auto& player = eng().createObject("Player");
       view = &eng().createObject("ViewCam", &player.transform());
@@ -90,6 +96,7 @@ class BulletCameraTest : public testsupport::EngineTest {
     return *root;
   }
 
+  bool withStartupScene = false;  // the persistent manager that saves the profile
   engine::SceneObject* view = nullptr;
   InputStub* input = nullptr;
   platform::FirstPersonController* fps = nullptr;
@@ -196,5 +203,19 @@ INSTANTIATE_TEST_SUITE_P(Layers, BloodPlacement,
                          ::testing::Values(BloodCase{"Layer12", 12, true, 0.4f},
                                            BloodCase{"Layer9", 9, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class BulletCameraQuitTest : public BulletCameraTest {
+ protected:
+  BulletCameraQuitTest() { withStartupScene = true; }
+};
+
+TEST_F(BulletCameraQuitTest, QuittingMidFlightSavesTheProfile) {
+  shoot(Vec3(0, 50, 0), Vec3(0, 50, 1));
+  step(30);
+  ASSERT_TRUE(bulletRotation::insctance);
+  VelmorScripts::SO_MainManager::Instance()->MoneyInBank = 777;
+  eng().quit();
+  EXPECT_EQ(eng().service<engine::Storage>().saves().loadInt("MoneyInBank", -1), 777);
+}
 
 }  // namespace
