@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "level/LevelManager.h"
+#include "level/typing.h"
 #include "rifle/Gun.h"
 
 void TextTyper::fields(engine::Fields& f) {
@@ -46,22 +47,13 @@ void TextTyper::Messenger(std::string text) {
   typed_ = false;
   // A new briefing replaces one still being typed rather than interleaving with it.
   if (typing_) stopRoutine(typing_);
-  typing_ = startRoutine(TypeText());
+  // The whole message in: the button may show even when the label did not start empty.
+  typing_ = startRoutine(level::typeLetters(textComp, message, letterPause, [this](bool last) {
+    if (last) typed_ = true;
+  }));
+  if (message.empty()) typed_ = true;
   engine::contentCheck(static_cast<bool>(Instructions), "TextTyper has no Instructions panel");
   Instructions->setActive(true);
-}
-
-engine::Routine TextTyper::TypeText() {
-  const std::string text = message;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    engine::contentCheck(static_cast<bool>(textComp), "TextTyper has no textComp label");
-    textComp->setText(textComp->text() + text[i]);
-    // The whole message is in: the button may show even when the label did not start empty.
-    if (i + 1 == text.size()) typed_ = true;
-    co_await engine::nextFrame();
-    co_await engine::waitSeconds(letterPause);
-  }
-  if (text.empty()) typed_ = true;
 }
 
 void TextTyper::onFrame() {

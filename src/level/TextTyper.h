@@ -49,7 +49,6 @@ class TextTyper : public engine::Component {
   void onFrame() override;
 
  private:
-  engine::Routine TypeText();
   engine::RoutineId typing_ = 0;
   bool typed_ = false;  // the routine appended the whole message (the label may not have started empty)
 };

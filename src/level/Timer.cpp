@@ -1,28 +1,14 @@
 #include "level/Timer.h"
 
-#include <cmath>
-
-#include <fmt/format.h>
-
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
 #include "level/GameManagerScript.h"
 #include "level/LevelManager.h"
+#include "level/countdown_display.h"
 #include "rifle/Gun.h"
 
-namespace {
-// Past this the display stops growing (a designer's "no limit" of infinity still formats).
-constexpr float kLongestShown = 99999.0f * 60.0f;
-}  // namespace
-
-std::string Timer::countdownText(float seconds) {
-  if (!(seconds > 0)) seconds = 0;
-  if (seconds > kLongestShown) seconds = kLongestShown;
-  int minutes = static_cast<int>(std::floor(seconds / 60.0f));
-  int wholeSeconds = static_cast<int>(std::fmod(seconds, 60.0f));
-  return fmt::format("{:02}:{:02}", minutes, wholeSeconds);
-}
+std::string Timer::countdownText(float seconds) { return level::countdownText(seconds); }
 
 void Timer::fields(engine::Fields& f) {
   ENGINE_FIELD(f, sec);
@@ -43,10 +29,10 @@ void Timer::Init() {
 }
 
 void Timer::refreshDisplay() {
-  float shown = std::isfinite(timeLeft) ? timeLeft : kLongestShown;
-  min = std::floor(shown / 60.0f);
-  sec = std::fmod(shown, 60.0f);
-  fraction = std::fmod(shown * 10.0f, 10.0f);
+  const level::CountdownParts parts = level::countdownParts(timeLeft);
+  min = parts.min;
+  sec = parts.sec;
+  fraction = parts.fraction;
   show(countdownText(timeLeft));
 }
 

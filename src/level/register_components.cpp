@@ -7,6 +7,8 @@
 #include "level/TextTyper.h"
 #include "level/Timer.h"
 #include "level/TypeWriterEffect.h"
+#include "level/VelmorScripts_TextTyper.h"
+#include "level/VelmorScripts_Timer.h"
 
 namespace level {
 
@@ -18,6 +20,8 @@ void registerComponentClasses() {
   ComponentClasses::registerClass<::Timer>();
   ComponentClasses::registerClass<::TextTyper>();
   ComponentClasses::registerClass<TypeWriterEffect>();
+  ComponentClasses::registerClass<VelmorScripts::Timer>();
+  ComponentClasses::registerClass<VelmorScripts::TextTyper>();
 }
 
 }  // namespace level

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "level/GameManagerScript.h"
+#include "level/VelmorScripts_Timer.h"
 #include "level_fixture.h"
 
 namespace {
@@ -24,6 +25,28 @@ TEST(CountdownText, MinutesAndWholeSeconds) {
                  Case{-3.0f, "00:00"}, Case{std::nanf(""), "00:00"}, Case{inf, "99999:00"}}) {
     EXPECT_EQ(Timer::countdownText(c.seconds), c.text) << c.seconds;
   }
+}
+
+class SecondCountdownTest : public testsupport::EngineTest {};
+
+TEST_F(SecondCountdownTest, CountsToZeroOnceAndShowsIt) {
+  auto& o = eng().createObject("Countdown");
+  auto& label = o.addComponent<engine::Label>();
+  auto& timer = o.addComponent<VelmorScripts::Timer>();
+  timer.txt = &label;
+  VelmorScripts::Timer::timeOver = true;
+  timer.FncStart();
+  EXPECT_FALSE(VelmorScripts::Timer::timeOver);
+
+  VelmorScripts::Timer::timeLeft = 125.9f;
+  EXPECT_FALSE(timer.countDown(0.5f));
+  EXPECT_EQ(label.text(), "02:05");
+  EXPECT_FLOAT_EQ(timer.min, 2.0f);
+  EXPECT_NEAR(timer.sec, 5.4f, 1e-3f);
+  EXPECT_TRUE(timer.countDown(200.0f));  // past 0: the level fails
+  EXPECT_FLOAT_EQ(VelmorScripts::Timer::timeLeft, 0.0f);
+  EXPECT_EQ(label.text(), "00:00");
+  EXPECT_FALSE(timer.countDown(1.0f));  // once: no time left to count
 }
 
 class CountdownTest : public LevelTest {

@@ -1,11 +1,16 @@
-// Typed text: the briefing typer's pace and continue button, and the general typewriter's steps.
+// Typed text: both generations' briefing typers (pace, continue button, dismissal) and the general
+// typewriter's steps.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "data/SO_Int.h"
+#include "data/SO_MainManager.h"
 #include "engine/audio/audio_source.h"
 #include "level/TypeWriterEffect.h"
+#include "level/VelmorScripts_TextTyper.h"
 #include "level_fixture.h"
+#include "rifle/Gun.h"
 
 namespace {
 
@@ -108,6 +113,74 @@ TEST_F(TypeWriterTest, ShowsEachPrefixAtItsStepThenSilences) {
   stepSeconds(0.15f);
   EXPECT_EQ(label.text(), "q");
   EXPECT_EQ(fx.currentText, "q");
+}
+
+}  // namespace
+
+namespace {
+
+// The second-generation typer on a small briefing panel, with the profile paying 750 a level.
+class SecondTypingTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    VelmorScripts::TextTyper::chkTrue = false;
+    auto profile = std::make_shared<VelmorScripts::SO_MainManager>();
+    auto reward = std::make_shared<VelmorScripts::SO_Int>();
+    reward->Value = 750;
+    profile->UseDefaultLevelPassReward = true;
+    profile->DefaultLevelPassReward = reward;
+    rewardAsset = reward;
+    eng().assets().add("SO_MainManager", profile, "SO_MainManager");
+
+    auto& ui = eng().createObject("Canvas");
+    canvas = &ui.addComponent<engine::Canvas>();
+    instructions = &eng().createObject("Instructions", &ui.transform());
+    instructions->setActive(false);
+    label = &eng().createObject("Description", &instructions->transform()).addComponent<engine::Label>();
+    reward_ = &eng().createObject("Reward", &instructions->transform()).addComponent<engine::Label>();
+    button = &eng().createObject("Continue", &instructions->transform());
+    button->setActive(false);
+    rig = &eng().createObject("ControlsRig");
+    rig->setActive(false);
+    auto& rifle = eng().createObject("Rifle");
+    gun = &rifle.addComponent<Footsteps::Gun>();
+    typer = &eng().createObject("LevelsManager").addComponent<VelmorScripts::TextTyper>();
+    typer->textComp = label;
+    typer->txtReward = reward_;
+    typer->Instructions = instructions;
+    typer->button = button;
+    typer->ControlsRig = rig;
+    typer->activeGun = gun;
+    typer->FncStart();
+  }
+  std::shared_ptr<VelmorScripts::SO_Int> rewardAsset;
+  VelmorScripts::TextTyper* typer = nullptr;
+  engine::Canvas* canvas = nullptr;
+  engine::SceneObject *instructions = nullptr, *button = nullptr, *rig = nullptr;
+  engine::Label *label = nullptr, *reward_ = nullptr;
+  Footsteps::Gun* gun = nullptr;
+};
+
+TEST_F(SecondTypingTest, TypesTheDescriptionShowsTheRewardAndReleasesTheRifle) {
+  EXPECT_FALSE(gun->enabled());
+  label->setText("> ");  // not empty: the button still shows when the text is in
+  typer->Messenger("Hunt");
+  EXPECT_TRUE(instructions->activeSelf());
+  EXPECT_EQ(reward_->text(), "750");
+  EXPECT_EQ(label->text(), "> H");
+  step(5);
+  EXPECT_FALSE(button->activeSelf());
+  stepSeconds(1.0f);
+  EXPECT_EQ(label->text(), "> Hunt");
+  EXPECT_TRUE(button->activeSelf());
+
+  typer->DeActive();
+  EXPECT_TRUE(VelmorScripts::TextTyper::chkTrue);
+  EXPECT_TRUE(gun->enabled());
+  EXPECT_TRUE(rig->activeSelf());
+  EXPECT_FALSE(instructions->activeSelf());
+  EXPECT_FALSE(canvas->inputEnabled());
 }
 
 }  // namespace
