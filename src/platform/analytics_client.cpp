@@ -52,6 +52,13 @@ bool AnalyticsClient::enabled() const {
 void AnalyticsClient::setEnabled(bool on) {
   engine_.service<engine::Storage>().prefs().setInt(kEnabledKey, on ? 1 : 0);
   if (!on) app_.reset();
+  // Switched back on after a check this run: the client is ready again at once.
+  if (on && checked_ && !app_ && check() == DependencyStatus::Available) ready();
+}
+
+void AnalyticsClient::ready() {
+  app_ = std::make_shared<AnalyticsApp>();
+  logEvent("session_start");
 }
 
 void AnalyticsClient::checkAndFixDependenciesAsync(engine::Component& owner,
@@ -75,10 +82,8 @@ void AnalyticsClient::beginFrame() {
   auto pending = std::move(pending_);
   pending_.clear();
   DependencyStatus status = check();
-  if (status == DependencyStatus::Available && !app_) {
-    app_ = std::make_shared<AnalyticsApp>();
-    logEvent("session_start");
-  }
+  checked_ = true;
+  if (status == DependencyStatus::Available && !app_) ready();
   for (auto& p : pending) {
     auto owner = p.owner.lock();
     if (!owner || owner->destroyed() || !p.done) continue;

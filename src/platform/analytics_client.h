@@ -41,7 +41,8 @@ class AnalyticsClient : public engine::Service {
   // The handle after an Available answer; empty before (and after the player switched it off).
   std::shared_ptr<AnalyticsApp> defaultInstance() const { return app_; }
 
-  // The player's choice (the operation a settings screen calls), stored at once.
+  // The player's choice (the operation a settings screen calls), stored at once. Switched on again
+  // after the game's check this run, the client is ready at once.
   bool enabled() const;
   void setEnabled(bool on);
 
@@ -60,9 +61,11 @@ class AnalyticsClient : public engine::Service {
     std::function<void(DependencyStatus)> done;
   };
   DependencyStatus check();
+  void ready();
   engine::Engine& engine_;
   std::vector<Pending> pending_;
   std::shared_ptr<AnalyticsApp> app_;
+  bool checked_ = false;
   bool writeWarned_ = false;
 };
 

@@ -66,8 +66,14 @@ TEST_F(Analytics, SwitchedOffItWritesNothing) {
   eng().service<AnalyticsClient>().logEvent("level_start");
   EXPECT_EQ(lines().size(), 1u);
 
+  // Switched on again, it writes from then on.
   eng().service<AnalyticsClient>().setEnabled(true);
   EXPECT_TRUE(eng().service<AnalyticsClient>().enabled());
+  eng().service<AnalyticsClient>().logEvent("level_start");
+  auto l = lines();
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(l[1]["event"], "session_start");
+  EXPECT_EQ(l[2]["event"], "level_start");
 }
 
 TEST_F(Analytics, ALinkInTheFilesPlaceIsRefused) {
