@@ -141,13 +141,11 @@ void GameManagerScript::onFrame() {
     LvlOnce1 = true;
   }
   if (levelCompleted && !LvlOnce && !failed) {
+    // Without the fade overlay the completion shows at once rather than never.
     SceneFadeInOut* overlay = fadeOverlay();
-    engine::contentCheck(overlay != nullptr,
-                         "the hunt controller needs a SceneFadeInOut overlay to complete");
-    overlay->sceneStarting = false;
-    if (overlay->alpha() >= kShowCompleteAlpha) {
-      LevelComplete();
-    }
+    if (!overlay) reportMissing("fade overlay (SceneFadeInOut)");
+    if (overlay) overlay->sceneStarting = false;
+    if (!overlay || overlay->alpha() >= kShowCompleteAlpha) LevelComplete();
   }
 }
 
@@ -165,12 +163,36 @@ SceneFadeInOut* GameManagerScript::fadeOverlay() {
   return fade.get();
 }
 
+// A part the scene must supply and lacks: one content error per part, logged the engine's way, and
+// the sequence that needed it goes on without it (a pause still freezes and resumes, a hunt still
+// ends).
+void GameManagerScript::reportMissing(const std::string& what) {
+  if (!reported_.insert(what).second) return;
+  engine().guard(this, "hunt controller", [&] { engine::contentFail("GameManagerScript has no " + what); });
+}
+
+void GameManagerScript::showPanel(const engine::Ref<engine::SceneObject>& panel, bool on, const char* name) {
+  if (panel)
+    panel->setActive(on);
+  else
+    reportMissing(name);
+}
+
+void GameManagerScript::setLabel(const engine::Ref<engine::Label>& label, const std::string& text,
+                                 const char* name) {
+  if (label)
+    label->setText(text);
+  else
+    reportMissing(std::string("label ") + name);
+}
+
 void GameManagerScript::setHudAlpha(float alpha) {
-  engine::contentCheck(!ObjectsWhichYouWantTo_Disable.empty() && ObjectsWhichYouWantTo_Disable.front(),
-                       "ObjectsWhichYouWantTo_Disable needs a first entry with a UI group");
-  auto* group = ObjectsWhichYouWantTo_Disable.front()->getComponent<engine::UIGroup>();
-  engine::contentCheck(group != nullptr, "the first ObjectsWhichYouWantTo_Disable entry has no UI group");
-  group->setAlpha(alpha);
+  auto* first = ObjectsWhichYouWantTo_Disable.empty() ? nullptr : ObjectsWhichYouWantTo_Disable.front().get();
+  auto* group = first ? first->getComponent<engine::UIGroup>() : nullptr;
+  if (group)
+    group->setAlpha(alpha);
+  else
+    reportMissing("UI group on the first ObjectsWhichYouWantTo_Disable entry");
 }
 
 void GameManagerScript::hideFireButtons(bool hide) {
@@ -184,13 +206,13 @@ void GameManagerScript::switchOffAtTheEnd() {
 
 int GameManagerScript::money() const { return VelmorScripts::SO_MainManager::Instance()->MoneyInBank; }
 
-void GameManagerScript::showCoins(const engine::Ref<engine::Label>& label) const {
-  if (label) label->setText(std::to_string(money()));
+void GameManagerScript::showCoins(const engine::Ref<engine::Label>& label, const char* name) {
+  setLabel(label, std::to_string(money()), name);
 }
 
 void GameManagerScript::PauseMenu() {
-  showCoins(databaseObj.PauseTxt);
-  setActive(PauseMenuPanel, true);
+  showCoins(databaseObj.PauseTxt, "PauseTxt");
+  showPanel(PauseMenuPanel, true, "PauseMenuPanel");
   engine().time().setScale(0);
   Footsteps::Gun::showCrosshairImg = false;
   hideFireButtons(true);
@@ -217,7 +239,7 @@ void GameManagerScript::Resume() {
   engine().time().setScale(1);
   Footsteps::Gun::showCrosshairImg = true;
   hideFireButtons(false);
-  setActive(PauseMenuPanel, false);
+  showPanel(PauseMenuPanel, false, "PauseMenuPanel");
   if (adService(engine())) hideBanner();
   adOnce = false;
 }
@@ -225,19 +247,17 @@ void GameManagerScript::Resume() {
 void GameManagerScript::GameOver() {
   if (LvlOnce1 || LvlOnce || failed) return;
   failed = true;
+  setHudAlpha(0);
   showAnalyticsOnce = true;
-  showCoins(databaseObj.GameOverTxt);
+  showCoins(databaseObj.GameOverTxt, "GameOverTxt");
   if (auto* gun = sceneRifle(engine())) {
     gun->Zooming = false;
     gun->setEnabled(false);
   }
-  setActive(gameOverPanel, true);
+  showPanel(gameOverPanel, true, "gameOverPanel");
   hideFireButtons(true);
   switchOffAtTheEnd();
   adPoint(ad_GameOver, adService(engine()) != nullptr);
-  // The UI group last: a scene without it has already shown the failure when the content error
-  // reports the missing group.
-  setHudAlpha(0);
 }
 
 void GameManagerScript::LevelComplete() {
@@ -247,7 +267,7 @@ void GameManagerScript::LevelComplete() {
   switchOffAtTheEnd();
   if (auto* gun = sceneRifle(engine())) gun->setEnabled(false);
   engine().time().setScale(0);
-  setActive(levelCompletePanel, true);
+  showPanel(levelCompletePanel, true, "levelCompletePanel");
   if (OnlyOnceCoins) {
     engine::log::info("COINS ADDED");
     auto profile = VelmorScripts::SO_MainManager::Instance();
@@ -255,12 +275,12 @@ void GameManagerScript::LevelComplete() {
     prefs(engine()).setInt("Coins", profile->MoneyInBank);
     OnlyOnceCoins = false;
   }
-  showCoins(databaseObj.CompleteTxt);
-  showCoins(databaseObj.C_CoinsTxt);
-  if (databaseObj.C_BodyShoots) databaseObj.C_BodyShoots->setText(std::to_string(BodyShoots));
-  if (databaseObj.C_SloomoShoots) databaseObj.C_SloomoShoots->setText(std::to_string(ActionSlowMooShoots));
-  if (databaseObj.C_TotalKills) databaseObj.C_TotalKills->setText(std::to_string(TotalKill));
-  if (databaseObj.C_Time) databaseObj.C_Time->setText(std::to_string(TimerLevel));
+  showCoins(databaseObj.CompleteTxt, "CompleteTxt");
+  showCoins(databaseObj.C_CoinsTxt, "C_CoinsTxt");
+  setLabel(databaseObj.C_BodyShoots, std::to_string(BodyShoots), "C_BodyShoots");
+  setLabel(databaseObj.C_SloomoShoots, std::to_string(ActionSlowMooShoots), "C_SloomoShoots");
+  setLabel(databaseObj.C_TotalKills, std::to_string(TotalKill), "C_TotalKills");
+  setLabel(databaseObj.C_Time, std::to_string(TimerLevel), "C_Time");
   progression();
   if (zoomSlider) zoomSlider->object().setActive(false);
   setActive(deerImg, false);
@@ -294,7 +314,7 @@ void GameManagerScript::progression() {
 
 void GameManagerScript::PreyDeath() {
   if (auto* prey = engine().findWithTag("prey")) {
-    if (auto* anim = prey->getComponent<engine::ClipPlayer>()) anim->play("death");
+    if (auto* anim = prey->getComponentInChildren<engine::ClipPlayer>()) anim->play("death");
     if (!preydeathSound) {
       if (auto* sound = prey->getComponent<engine::AudioSource>()) sound->play();
       preydeathSound = true;

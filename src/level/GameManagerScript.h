@@ -11,6 +11,7 @@
 // Progression is applied to the mode the hunt started in and reaches every level of both modes.
 // All operations are complete except the X-ray view's switch-off at the last kill (no X-ray view
 // yet). Others read Instance, player, txtTimer and RateusPanel.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,10 @@ class GameManagerScript : public engine::Component {
   void setHudAlpha(float alpha);
   void hideFireButtons(bool hide);
   void switchOffAtTheEnd();
-  void showCoins(const engine::Ref<engine::Label>& label) const;
+  void showCoins(const engine::Ref<engine::Label>& label, const char* name);
+  void reportMissing(const std::string& what);
+  void showPanel(const engine::Ref<engine::SceneObject>& panel, bool on, const char* name);
+  void setLabel(const engine::Ref<engine::Label>& label, const std::string& text, const char* name);
   SceneFadeInOut* fadeOverlay();
   void showHud(bool on);
   void bindRifle();
@@ -144,8 +148,9 @@ class GameManagerScript : public engine::Component {
   engine::Vec3 plyrStartpos{0};
   bool OnlyOnceCoins = true;
   engine::Ref<LevelManager> levelManager;
-  bool failed = false;  // the failure sequence has run
-  int huntMode = 0;     // stored "animalLevel" when the hunt started
+  bool failed = false;              // the failure sequence has run
+  int huntMode = 0;                 // stored "animalLevel" when the hunt started
+  std::set<std::string> reported_;  // missing parts already reported
 };
 
 }  // namespace level

@@ -129,13 +129,36 @@ TEST_F(HuntTest, DisableAndEnableObjSwitchTheDisplayParts) {
   EXPECT_TRUE(scopeButton->activeSelf());
 }
 
-TEST_F(HuntTest, MissingHudGroupIsOneContentErrorAndTheFailureStillShows) {
+TEST_F(HuntTest, MissingPartsAreOneContentErrorEachAndTheHuntGoesOn) {
+  buildHunt(/*withHudGroup=*/false, /*withOverlay=*/false);
+  gm->PauseMenuPanel = nullptr;
+  gm->databaseObj.GameOverTxt = nullptr;
+  step();
+  gm->PauseMenu();
+  EXPECT_EQ(eng().time().scale(), 0.0f);
+  gm->Resume();
+  EXPECT_EQ(eng().time().scale(), 1.0f);  // resume still gives time back
+  gm->PauseMenu();
+  gm->Resume();
+  EXPECT_EQ(logs().count(engine::log::Level::Error, "UI group"), 1);
+  EXPECT_EQ(logs().count(engine::log::Level::Error, "PauseMenuPanel"), 1);
+  // Without the fade overlay the completion shows when its 3 seconds are up.
+  level::LevelManager::deers = 0;
+  level::LevelManager::levelsActivated = true;
+  stepSeconds(3.2f);
+  EXPECT_TRUE(gm->levelCompleteShown());
+  EXPECT_EQ(logs().count(engine::log::Level::Error, "fade overlay"), 1);
+}
+
+TEST_F(HuntTest, AFailureWithoutItsLabelStillShowsThePanel) {
   buildHunt(/*withHudGroup=*/false);
+  gm->databaseObj.GameOverTxt = nullptr;
   step();
   eng().find("GUI_Manager")->sendMessage("PreyDeath");
   stepSeconds(2);
   EXPECT_TRUE(gm->gameOverPanel->activeSelf());
-  EXPECT_EQ(logs().count(engine::log::Level::Error, "UI group"), 1);
+  EXPECT_FALSE(endObject->activeSelf());
+  EXPECT_EQ(logs().count(engine::log::Level::Error, "GameOverTxt"), 1);
 }
 
 struct ProgressionCase {
