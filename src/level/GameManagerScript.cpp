@@ -206,8 +206,12 @@ void GameManagerScript::switchOffAtTheEnd() {
 
 int GameManagerScript::money() const { return VelmorScripts::SO_MainManager::Instance()->MoneyInBank; }
 
+// The balance is read only for a label that shows it (a scene without coin labels needs no profile).
 void GameManagerScript::showCoins(const engine::Ref<engine::Label>& label, const char* name) {
-  setLabel(label, std::to_string(money()), name);
+  if (label)
+    engine().guard(this, "hunt controller", [&] { label->setText(std::to_string(money())); });
+  else
+    reportMissing(std::string("label ") + name);
 }
 
 void GameManagerScript::PauseMenu() {

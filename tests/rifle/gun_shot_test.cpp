@@ -9,6 +9,7 @@
 #include "actors/AnimalMovement.h"
 #include "engine/physics/colliders.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "level/GameManagerScript.h"
 #include "level/LevelManager.h"
 #include "rifle/DamageManager.h"
@@ -110,6 +111,7 @@ TEST_F(GunShotTest, TheProtectedPreyFallsOnlyWhileThePenaltyIsArmed) {
   hunt.ObjectsWhichYouWantTo_Disable = {&hud};
   hunt.gameOverPanel = &eng().createObject("GameOverPanel");
   hunt.gameOverPanel->setActive(false);
+  hunt.databaseObj.GameOverTxt = &eng().createObject("GameOverTxt").addComponent<engine::Label>();
   Animal second = animal(80, "prey", false);
   prey.body->setActive(false);
   gun->once = false;
