@@ -190,6 +190,14 @@ void Gun::Shoot() {
   if (AmmoIn >= 1) {
     if (FPSmotor) FPSmotor->kick = KickPower;
     playOnce(audiosource.get(), SoundGunFire);
+    if (ActionSlowMotion && !engine().hasTemplate(bulletslow)) {
+      // Without the slow bullet nothing would give the view back: the shot is an ordinary one.
+      engine::log::warningOnce(
+          fmt::format("Gun:{}:bulletslow", object().serial()),
+          fmt::format("rifle '{}' has no slow bullet ('{}'); its shots skip the bullet camera", name(),
+                      bulletslow));
+      ActionSlowMotion = false;
+    }
     std::vector<engine::SceneObject*> alerts;
     engine::RayHit hit;
     const bool struck = centreRay(hit, kShotLayers, &alerts);
@@ -276,7 +284,7 @@ void Gun::handOverToBulletCamera() {
   if (auto* hunt = level::GameManagerScript::Instance.get()) hunt->DisableObj();
   if (gameplayGUI) gameplayGUI->setAlpha(0);
   once = false;
-  if (NormalCamera && !bulletslow.empty()) {
+  if (NormalCamera) {
     auto& screen = engine().service<engine::Screen>();
     const Vec3 centre(static_cast<float>(screen.width() / 2), static_cast<float>(screen.height() / 2), 0.5f);
     engine().instantiate(bulletslow, NormalCamera->screenToWorldPoint(centre),

@@ -168,6 +168,17 @@ TEST_F(GunShotTest, ZoomedShotsAfterEveryThirdKillAndAtTheLastAnimalGetTheBullet
   EXPECT_EQ(gun->state(), 1) << "every one of those shots was refused";
 }
 
+TEST_F(GunShotTest, WithoutASlowBulletTheShotIsAnOrdinaryOne) {
+  Animal deer = animal(40);
+  gun->bulletslow = "";
+  gun->ActionSlowMotion = true;
+  holder->Shoot();
+  EXPECT_FALSE(gun->ActionSlowMotion);
+  EXPECT_TRUE(deer.receiver->killDelivered());
+  EXPECT_TRUE(view->object().activeSelf()) << "the view stays with the player";
+  EXPECT_EQ(logs().count(engine::log::Level::Warning, "has no slow bullet"), 1);
+}
+
 TEST_F(GunShotTest, ABulletCameraShotFreezesTheAnimalAndHandsTheViewOver) {
   Animal deer = animal(40);
   auto& input = player->addComponent<InputStandIn>();
@@ -176,6 +187,8 @@ TEST_F(GunShotTest, ABulletCameraShotFreezesTheAnimalAndHandsTheViewOver) {
   hud.addComponent<engine::Canvas>();
   gun->gameplayGUI = &hud.addComponent<engine::UIGroup>();
   gun->once = true;
+  eng().registerTemplate("SlowBullet", [](engine::Engine&, engine::SceneObject&) {});
+  gun->bulletslow = "SlowBullet";
   auto& hunt = eng().createObject("GUI_Manager").addComponent<level::GameManagerScript>();
   auto& markers = eng().createObject("Markers");
   auto& markersGroup = markers.addComponent<engine::UIGroup>();
@@ -197,6 +210,9 @@ TEST_F(GunShotTest, ABulletCameraShotFreezesTheAnimalAndHandsTheViewOver) {
   EXPECT_TRUE(gun->Zooming);
   EXPECT_FALSE(view->object().activeSelf());
   EXPECT_EQ(gun->AmmoIn, 0) << "the round is spent as in any shot";
+  engine::SceneObject* bullet = eng().find("SlowBullet");
+  ASSERT_NE(bullet, nullptr);
+  EXPECT_NEAR(glm::length(bullet->transform().position() - view->transform().position()), 0.5f, 1e-3f);
 
   gun->DisableZoomForActionCam();
   EXPECT_FALSE(gun->Zooming);
