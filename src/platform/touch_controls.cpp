@@ -1,6 +1,7 @@
 #include "platform/touch_controls.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -35,6 +36,13 @@ void addButton(engine::Engine& e, engine::SceneObject& parent, const char* name,
   b.area = area;
 }
 
+void addStep(engine::Engine& e, engine::SceneObject& parent, const char* name, float step, ScreenArea area) {
+  auto& b = child(e, name, parent).addComponent<TouchButton>();
+  b.axisName = "Mouse ScrollWheel";
+  b.axisStep = step;
+  b.area = area;
+}
+
 // Pixels of an area in the overlay's frame (origin top-left).
 engine::Rect overlayRect(const ScreenArea& a, float w, float h) {
   return engine::Rect{a.min.x * w, (1 - a.min.y - a.size.y) * h, a.size.x * w, a.size.y * h};
@@ -65,6 +73,12 @@ TouchControls& TouchControls::create(engine::Engine& e) {
     addButton(e, controls, "Zoom", "Fire2", {{0.84f, 0.34f}, {0.13f, 0.16f}});
     addButton(e, controls, "Breath", "Breath", {{0.03f, 0.08f}, {0.13f, 0.18f}});
     addButton(e, controls, "Reload", "Reload", {{0.03f, 0.30f}, {0.11f, 0.14f}});
+    addButton(e, controls, "Jump", "Jump", {{0.70f, 0.08f}, {0.12f, 0.14f}});
+    // One wheel step per tap, so the zoom steps as the mouse wheel steps it.
+    addStep(e, controls, "ZoomOut", -engine::Input::kScrollAxisScale, {{0.86f, 0.53f}, {0.11f, 0.10f}});
+    addStep(e, controls, "ZoomIn", engine::Input::kScrollAxisScale, {{0.86f, 0.65f}, {0.11f, 0.10f}});
+    auto& stick = child(e, "MoveStick", controls).addComponent<TouchStick>();
+    stick.area = {{0.18f, 0.05f}, {0.28f, 0.50f}};
   });
   return *rig;
 }
@@ -105,40 +119,76 @@ void TouchControls::onFrame() {
   if (!shown() || !c) return;
   for (TouchButton* b : c->getComponentsInChildren<TouchButton>()) track(*b);
   for (TouchPad* p : c->getComponentsInChildren<TouchPad>()) track(*p);
+  for (TouchStick* s : c->getComponentsInChildren<TouchStick>()) track(*s);
 }
 
 void TouchControls::track(TouchButton& b) {
   auto& input = engine().service<engine::Input>();
   if (b.finger_ >= 0 && lifted(findTouch(input, b.finger_))) b.finger_ = -1;
+  bool pressed = false;
   if (b.finger_ < 0) {
     for (const engine::Touch& t : input.touches())
-      if (t.phase == engine::TouchPhase::Began && b.area.contains(fraction(t.position)))
+      if (t.phase == engine::TouchPhase::Began && b.area.contains(fraction(t.position))) {
         b.finger_ = t.fingerId;
+        pressed = true;
+      }
   }
   if (!b.inputName.empty()) input.setVirtualButton(b.inputName, b.held());
+  if (b.axisName.empty()) return;
+  if (pressed) {
+    input.setVirtualAxis(b.axisName, b.axisStep);
+    b.stepping_ = true;
+  } else if (b.stepping_) {
+    input.setVirtualAxis(b.axisName, 0);
+    b.stepping_ = false;
+  }
+}
+
+bool TouchControls::ownedByAnother(int fingerId) const {
+  // A finger that began on a button belongs to the button, not to the pad or stick beneath it.
+  for (TouchButton* btn : controls()->getComponentsInChildren<TouchButton>())
+    if (btn->finger_ == fingerId) return true;
+  return false;
+}
+
+const engine::Touch* TouchControls::follow(int& finger, const ScreenArea& area, bool& began) const {
+  auto& input = engine().service<engine::Input>();
+  began = false;
+  const engine::Touch* t = finger >= 0 ? findTouch(input, finger) : nullptr;
+  if (finger >= 0 && lifted(t)) {
+    finger = -1;
+    t = nullptr;
+  }
+  if (finger < 0) {
+    for (const engine::Touch& b : input.touches())
+      if (b.phase == engine::TouchPhase::Began && area.contains(fraction(b.position)) &&
+          !ownedByAnother(b.fingerId)) {
+        finger = b.fingerId;
+        t = &b;
+        began = true;
+      }
+  }
+  return t;
+}
+
+void TouchControls::track(TouchStick& s) {
+  bool began = false;
+  const engine::Touch* t = follow(s.finger_, s.area, began);
+  if (began) s.origin_ = t->position;
+  Vec2 v = t && s.radius > 0 ? (t->position - s.origin_) / s.radius : Vec2(0);
+  float len = std::sqrt(v.x * v.x + v.y * v.y);
+  if (!(len <= 1)) v = len > 1 ? v / len : Vec2(0);  // beyond the rim, or not a number
+  s.value_ = v;
+  auto& input = engine().service<engine::Input>();
+  if (!s.axisX.empty()) input.setVirtualAxis(s.axisX, v.x);
+  if (!s.axisY.empty()) input.setVirtualAxis(s.axisY, v.y);
 }
 
 void TouchControls::track(TouchPad& p) {
-  auto& input = engine().service<engine::Input>();
-  const engine::Touch* t = p.finger_ >= 0 ? findTouch(input, p.finger_) : nullptr;
-  if (p.finger_ >= 0 && lifted(t)) {
-    p.finger_ = -1;
-    t = nullptr;
-  }
-  if (p.finger_ < 0) {
-    for (const engine::Touch& b : input.touches())
-      if (b.phase == engine::TouchPhase::Began && p.area.contains(fraction(b.position))) {
-        // A finger that began on a button belongs to the button, not to the pad beneath it.
-        bool onButton = false;
-        for (TouchButton* btn : controls()->getComponentsInChildren<TouchButton>())
-          onButton = onButton || btn->finger_ == b.fingerId;
-        if (!onButton) {
-          p.finger_ = b.fingerId;
-          t = &b;
-        }
-      }
-  }
+  bool began = false;
+  const engine::Touch* t = follow(p.finger_, p.area, began);
   p.value_ = t ? t->deltaPosition * p.scale : Vec2(0);
+  auto& input = engine().service<engine::Input>();
   if (!p.axisX.empty()) input.setVirtualAxis(p.axisX, p.value_.x);
   if (!p.axisY.empty()) input.setVirtualAxis(p.axisY, p.value_.y);
 }
@@ -149,7 +199,17 @@ void TouchControls::release() {
   if (!input || !c) return;
   for (TouchButton* b : c->getComponentsInChildren<TouchButton>(true)) {
     if (b->held() && !b->inputName.empty()) input->setVirtualButton(b->inputName, false);
+    if (b->stepping_) input->setVirtualAxis(b->axisName, 0);
     b->finger_ = -1;
+    b->stepping_ = false;
+  }
+  for (TouchStick* s : c->getComponentsInChildren<TouchStick>(true)) {
+    if (s->finger_ >= 0) {
+      input->setVirtualAxis(s->axisX, 0);
+      input->setVirtualAxis(s->axisY, 0);
+    }
+    s->finger_ = -1;
+    s->value_ = Vec2(0);
   }
   for (TouchPad* p : c->getComponentsInChildren<TouchPad>(true)) {
     if (p->finger_ >= 0) {
@@ -174,6 +234,10 @@ void TouchControls::onOverlay() {
   for (TouchPad* p : c->getComponentsInChildren<TouchPad>()) {
     Vec4 col = p->color;
     overlay.drawRect(overlayRect(p->area, w, h), Vec4(col.x, col.y, col.z, col.w * alpha));
+  }
+  for (TouchStick* s : c->getComponentsInChildren<TouchStick>()) {
+    Vec4 col = s->color;
+    overlay.drawRect(overlayRect(s->area, w, h), Vec4(col.x, col.y, col.z, col.w * alpha));
   }
   for (TouchButton* b : c->getComponentsInChildren<TouchButton>()) {
     Vec4 col = b->color;

@@ -15,6 +15,7 @@ using engine::Vec2;
 using platform::TouchButton;
 using platform::TouchControls;
 using platform::TouchPad;
+using platform::TouchStick;
 
 class TouchTest : public testsupport::EngineTest {
  protected:
@@ -32,8 +33,10 @@ class TouchTest : public testsupport::EngineTest {
   // The pixel centre of a control's area (origin bottom-left, as touches are).
   Vec2 centreOf(const char* name) {
     engine::SceneObject* o = rig->control(name);
-    platform::ScreenArea a = o->getComponent<TouchButton>() ? o->getComponent<TouchButton>()->area
-                                                            : o->getComponent<TouchPad>()->area;
+    platform::ScreenArea a;
+    if (auto* b = o->getComponent<TouchButton>()) a = b->area;
+    if (auto* p = o->getComponent<TouchPad>()) a = p->area;
+    if (auto* s = o->getComponent<TouchStick>()) a = s->area;
     auto& s = eng().service<engine::Screen>();
     return (a.min + a.size * 0.5f) * Vec2(s.width(), s.height());
   }
@@ -44,9 +47,10 @@ class TouchTest : public testsupport::EngineTest {
 
 TEST_F(TouchTest, RigAndControlsAreFoundByName) {
   EXPECT_EQ(TouchControls::find(eng()), rig);
-  for (const char* name : {"Fire", "Zoom", "Breath", "Reload", "LookPad"})
+  for (const char* name :
+       {"Fire", "Zoom", "Breath", "Reload", "Jump", "ZoomIn", "ZoomOut", "LookPad", "MoveStick"})
     EXPECT_NE(rig->control(name), nullptr) << name;
-  EXPECT_EQ(rig->control("Jump"), nullptr);
+  EXPECT_EQ(rig->control("Sprint"), nullptr);
   // The overlay's group is the first child of the rig's first child.
   EXPECT_EQ(&rig->transform().child(0)->child(0)->object(), rig->controls());
   EXPECT_NE(rig->controls()->getComponent<engine::UIGroup>(), nullptr);
@@ -57,7 +61,8 @@ TEST_F(TouchTest, ButtonsHoldTheirNamedButtonsWhileTheFingerStaysDown) {
     const char* control;
     const char* button;
   };
-  const Case cases[] = {{"Fire", "Fire1"}, {"Zoom", "Fire2"}, {"Breath", "Breath"}, {"Reload", "Reload"}};
+  const Case cases[] = {
+      {"Fire", "Fire1"}, {"Zoom", "Fire2"}, {"Breath", "Breath"}, {"Reload", "Reload"}, {"Jump", "Jump"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
     script().touchBegin(7, centreOf(c.control)).wait(6).touchEnd(7);
@@ -105,6 +110,41 @@ TEST_F(TouchTest, LookPadDragDrivesMouseAxesAndStopsWhenStill) {
   EXPECT_TRUE(input().getButton("Fire1"));
 }
 
+TEST_F(TouchTest, ZoomStepButtonsTurnTheWheelOneStepPerPress) {
+  const struct {
+    const char* control;
+    float step;
+  } cases[] = {{"ZoomIn", engine::Input::kScrollAxisScale}, {"ZoomOut", -engine::Input::kScrollAxisScale}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    script().touchBegin(5, centreOf(c.control)).wait(8).touchEnd(5);  // held: still one step
+    std::vector<float> wheel;
+    for (int i = 0; i < 12; ++i) {
+      step();
+      if (float v = input().getAxis("Mouse ScrollWheel"); v != 0) wheel.push_back(v);
+    }
+    ASSERT_EQ(wheel.size(), 1u);
+    EXPECT_FLOAT_EQ(wheel[0], c.step);
+  }
+}
+
+TEST_F(TouchTest, MoveStickDrivesTheMoveAxesByItsOffsetWithinItsRim) {
+  Vec2 p = centreOf("MoveStick");
+  const float r = rig->control("MoveStick")->getComponent<TouchStick>()->radius;
+  script().touchBegin(6, p).wait(1).touchMove(6, p + Vec2(r * 0.5f, 0)).wait(3);
+  script().touchMove(6, p + Vec2(0, r * 3)).wait(3).touchEnd(6);
+  step(3);
+  EXPECT_NEAR(input().getAxis("Horizontal"), 0.5f, 1e-4f);
+  EXPECT_NEAR(input().getAxis("Vertical"), 0, 1e-4f);
+  step(3);
+  EXPECT_NEAR(input().getAxis("Horizontal"), 0, 1e-4f);
+  EXPECT_NEAR(input().getAxis("Vertical"), 1, 1e-4f);  // three radii up: full deflection
+  step(3);
+  EXPECT_EQ(input().getAxis("Vertical"), 0);  // lifted
+  // The stick's finger does not turn the view.
+  EXPECT_EQ(input().getAxis("Mouse X"), 0);
+}
+
 TEST_F(TouchTest, ShownOnFirstTouchOrWhenForcedAndFadesWithItsGroup) {
   step(2);
   EXPECT_FALSE(rig->shown());
@@ -128,12 +168,15 @@ TEST_F(TouchTest, ShownOnFirstTouchOrWhenForcedAndFadesWithItsGroup) {
 }
 
 TEST_F(TouchTest, DisablingTheRigReleasesWhatItHolds) {
-  script().touchBegin(4, centreOf("Fire"));
-  step(3);
+  Vec2 stick = centreOf("MoveStick");
+  script().touchBegin(4, centreOf("Fire")).touchBegin(8, stick).wait(1).touchMove(8, stick + Vec2(0, 40));
+  step(4);
   ASSERT_TRUE(input().getButton("Fire1"));
+  ASSERT_GT(input().getAxis("Vertical"), 0);
   rig->setEnabled(false);
   step(2);
   EXPECT_FALSE(input().getButton("Fire1"));
+  EXPECT_EQ(input().getAxis("Vertical"), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -98,6 +99,12 @@ void SdlGamepads::reportPad(Pad& pad, InputState& state) {
   if (pad.axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] > kTriggerThreshold) state.buttons.insert("Fire1");
   if (pad.axes[SDL_CONTROLLER_AXIS_TRIGGERLEFT] > kTriggerThreshold) state.buttons.insert("Fire2");
   if (button(SDL_CONTROLLER_BUTTON_A)) state.buttons.insert("Jump");
+  if (button(SDL_CONTROLLER_BUTTON_X)) state.buttons.insert("Reload");
+  if (button(SDL_CONTROLLER_BUTTON_LEFTSTICK)) state.buttons.insert("Breath");
+  // A shoulder press is one notch of the wheel, reported once, as the mouse reports a notch.
+  const float notch = Input::kScrollAxisScale;
+  if (pad.pressed[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER]) addAxis(state, "Mouse ScrollWheel", notch);
+  if (pad.pressed[SDL_CONTROLLER_BUTTON_LEFTSHOULDER]) addAxis(state, "Mouse ScrollWheel", -notch);
   if (button(SDL_CONTROLLER_BUTTON_START) || button(SDL_CONTROLLER_BUTTON_B)) state.back = true;
   std::fill(std::begin(pad.pressed), std::end(pad.pressed), false);
 }

@@ -2,10 +2,11 @@
 // Private to this folder: SDL types stay here.
 // Game controllers through SDL's GameController API, opened as they are plugged in and closed
 // as they are pulled out. Mapping: left stick -> "Horizontal"/"Vertical", right stick ->
-// "Mouse X"/"Mouse Y", right trigger -> "Fire1", left trigger -> "Fire2", A -> "Jump", Start and
-// B -> the back key. Stick axes are -1..1 after a radial dead zone (rescaled so they leave 0
-// smoothly), up positive; a trigger holds its button past half travel. A controller that is
-// pulled out reports nothing from then on, so its axes read 0.
+// "Mouse X"/"Mouse Y", right trigger -> "Fire1", left trigger -> "Fire2", A -> "Jump", X ->
+// "Reload", left stick press -> "Breath", right / left shoulder -> one wheel step up / down on
+// "Mouse ScrollWheel" (the frame it is pressed), Start and B -> the back key. Stick axes are -1..1 after a
+// radial dead zone (rescaled so they leave 0 smoothly), up positive; a trigger holds its button past half
+// travel. A controller that is pulled out reports nothing from then on, so its axes read 0.
 #include <SDL2/SDL.h>
 
 #include <map>

@@ -209,6 +209,25 @@ TEST_F(SdlInputTest, GamepadSticksTriggersAndButtonsReachTheirNames) {
   EXPECT_TRUE(input().backPressed());
 }
 
+TEST_F(SdlInputTest, GamepadReloadBreathAndShouldersAsWheelNotches) {
+  SDL_Joystick* pad = plugController();
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, 1);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_LEFTSTICK, 1);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1);
+  step();
+  EXPECT_TRUE(input().getButtonDown("Reload"));
+  EXPECT_TRUE(input().getButton("Breath"));
+  EXPECT_FLOAT_EQ(input().getAxis("Mouse ScrollWheel"), engine::Input::kScrollAxisScale);
+  step();  // still held: one notch per press
+  EXPECT_EQ(input().getAxis("Mouse ScrollWheel"), 0);
+  EXPECT_TRUE(input().getButton("Reload"));
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1);
+  step();
+  EXPECT_FLOAT_EQ(input().getAxis("Mouse ScrollWheel"), -engine::Input::kScrollAxisScale);
+}
+
 TEST_F(SdlInputTest, ControllerPulledOutMidGameLeavesItsAxesAtZero) {
   SDL_Joystick* pad = plugController();
   ASSERT_NE(pad, nullptr) << SDL_GetError();
