@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/SelfDamage.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/events.h"
@@ -42,10 +43,19 @@ void CircleHealthBar::show(float value) {
   if (valTxt) valTxt->setText(dial::oneDecimal(value));
 }
 
+void CircleHealthBar::onFrame() {
+  actors::SelfDamage* player = health.get();
+  if (!player) return;
+  float v = std::clamp(player->healthLeft(), 0.0f, 1.0f);
+  if (handle) dial::turn(*handle, handleForValue(v));
+  show(v);
+}
+
 void CircleHealthBar::fields(engine::Fields& f) {
   ENGINE_FIELD(f, handle);
   ENGINE_FIELD(f, fill);
   ENGINE_FIELD(f, valTxt);
+  ENGINE_FIELD(f, health);
 }
 
 }  // namespace rifle

@@ -1,7 +1,8 @@
 #pragma once
 // A circular dial over a 245-degree arc: a handle the player turns, and a label showing the value
 // from 0 to 1 with one decimal. onHandleDrag is bound to the handle's drag event (an EventTrigger on
-// the handle, when there is one, at creation).
+// the handle, when there is one, at creation). With `health` set the dial shows the player's health
+// instead: every frame the handle turns to it and the label shows it.
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 
@@ -9,6 +10,10 @@ namespace engine {
 class Image;
 class Label;
 }  // namespace engine
+
+namespace actors {
+class SelfDamage;
+}
 
 namespace rifle {
 
@@ -21,12 +26,14 @@ class CircleHealthBar : public engine::Component {
   float value() const { return value_; }
 
   void onCreate() override;
+  void onFrame() override;
   void fields(engine::Fields& f) override;
 
   // --- designer set ---
   engine::Ref<engine::SceneObject> handle;  // the rotating handle (pivot at the dial's centre)
   engine::Ref<engine::Image> fill;          // not driven
   engine::Ref<engine::Label> valTxt;        // shows the value ("f1")
+  engine::Ref<actors::SelfDamage> health;   // the player's health receiver; none: the dial is dragged
 
  private:
   void show(float value);

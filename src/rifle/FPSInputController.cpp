@@ -11,6 +11,8 @@
 #include "engine/input/input.h"
 #include "engine/storage/storage.h"
 #include "platform/first_person_controller.h"
+#include "rifle/Gun.h"
+#include "rifle/GunHanddle.h"
 
 namespace Footsteps {
 
@@ -20,12 +22,6 @@ constexpr float kSprintBoost = 1.7f;
 constexpr float kDegToRad = 0.01745329252f;
 
 enum Missing : unsigned { kNoHolder = 1, kNoController = 2 };
-
-// A named button that may not be bound (the touch rig binds "Breath" and "Reload" when it is
-// built); an unbound one reads as released without the input service's unknown-name warning.
-bool heldIfBound(const engine::Input& input, const char* name) {
-  return input.hasButton(name) && input.getButton(name);
-}
 
 }  // namespace
 
@@ -65,7 +61,12 @@ void AimPreferences::saveScoped(engine::Engine& engine, int zoomLevel, float mul
 // --- FPSInputController ---
 
 void FPSInputController::onCreate() {
+  gunHanddle = object().getComponentInChildren<GunHanddle>(true);
   FPSmotor = object().getComponentInChildren<platform::FirstPersonController>(true);
+  // Touch and gamepads report breath and reload by name; the keys hold the same names.
+  auto& input = engine().service<engine::Input>();
+  if (!input.hasButton("Breath")) input.bindButton({"Breath", {engine::Key::LeftShift}, {}});
+  if (!input.hasButton("Reload")) input.bindButton({"Reload", {engine::Key::R}, {}});
 }
 
 void FPSInputController::onStart() {
@@ -90,9 +91,25 @@ void FPSInputController::onFrame() {
   } else {
     warnMissing("first-person controller");
   }
+  if (gunHanddle)
+    rifleCommands();
+  else
+    warnMissing("holder of rifles");
 }
 
-float FPSInputController::zoomedLookScale() const { return 1; }
+float FPSInputController::zoomedLookScale() const {
+  Gun* gun = gunHanddle ? gunHanddle->CurrentGun.get() : nullptr;
+  if (!gun || !gun->Zooming || gun->ZoomFOVLists.empty()) return 1;
+  int level = gun->IndexZoom;
+  float fov = engine::at(gun->ZoomFOVLists, level, "ZoomFOVLists");
+  // The rifle scales look by the field of view itself; the view's on-screen speed goes with the
+  // tangent of half of it, so this corrects the rifle's factor to the exact one.
+  float exact =
+      gun->MouseSensitive * std::tan(fov * 0.5f * kDegToRad) / std::tan(gun->fovTemp * 0.5f * kDegToRad);
+  float correction = exact / Gun::MouseSensitiveZoom;
+  if (!std::isfinite(correction) || correction <= 0) correction = 1;
+  return correction * prefs_.scopedAt(level);
+}
 
 void FPSInputController::look() {
   auto& input = engine().service<engine::Input>();
@@ -105,7 +122,7 @@ void FPSInputController::look() {
 void FPSInputController::move() {
   auto& input = engine().service<engine::Input>();
   FPSmotor->moveInput = engine::Vec3(input.getAxis("Horizontal"), 0, input.getAxis("Vertical"));
-  bool sprint = input.getKey(engine::Key::LeftShift) || heldIfBound(input, "Breath");
+  bool sprint = input.getKey(engine::Key::LeftShift) || input.getButton("Breath");
   if (platform::CharacterMotor* motor = FPSmotor->motor()) {
     motor->inputJump = input.getButton("Jump");
     // Back to walking speed when the key is let go; otherwise one sprint would last for good.
@@ -114,6 +131,23 @@ void FPSInputController::move() {
   FPSmotor->breathHoldTarget = sprint ? 0.0f : 1.0f;
 }
 
-void FPSInputController::fields(engine::Fields& f) { ENGINE_FIELD(f, FPSmotor); }
+void FPSInputController::rifleCommands() {
+  auto& input = engine().service<engine::Input>();
+  GunHanddle& holder = *gunHanddle;
+  if (input.getButton("Fire1")) holder.Shoot();
+  if (input.getButtonDown("Fire2")) holder.Zoom();
+  float wheel = input.getAxis("Mouse ScrollWheel");
+  if (wheel > 0)
+    holder.ZoomAdjust(1);
+  else if (wheel < 0)
+    holder.ZoomAdjust(-1);
+  if (input.getKeyDown(engine::Key::R) || input.getButtonDown("Reload")) holder.Reload();
+  if (input.getKeyDown(engine::Key::Q)) holder.SwitchGun();
+}
+
+void FPSInputController::fields(engine::Fields& f) {
+  ENGINE_FIELD(f, gunHanddle);
+  ENGINE_FIELD(f, FPSmotor);
+}
 
 }  // namespace Footsteps

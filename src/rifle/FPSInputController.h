@@ -7,9 +7,6 @@
 // Beyond the rifle's own zoomed sensitivity the player keeps a scoped sensitivity per zoom level
 // and an inverted vertical look (AimPreferences, stored preferences). A multiplier of 1 keeps the
 // on-screen speed of the view the same at every zoom level.
-//
-// Complete: look (with inverted Y), movement, sprint and breath, the preferences. The rifle
-// commands on `gunHanddle` and the zoomed look scale follow once the holder is built.
 #include <string>
 #include <vector>
 
