@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/storage/storage.h"
 #include "platform/first_person_controller.h"
+#include "platform/touch_controls.h"
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
 
@@ -70,6 +71,15 @@ void FPSInputController::onCreate() {
 }
 
 void FPSInputController::onStart() {
+  // Content may add the holder or the first-person controller after this component.
+  if (!gunHanddle) gunHanddle = object().getComponentInChildren<GunHanddle>(true);
+  if (!FPSmotor) FPSmotor = object().getComponentInChildren<platform::FirstPersonController>(true);
+  // The rifles switch this controller off while a bullet camera flies and back on after it.
+  if (GunHanddle* holder = gunHanddle.get())
+    for (Gun* gun : holder->object().getComponentsInChildren<Gun>(true))
+      if (!gun->inputControl) gun->inputControl = this;
+  // On a touch screen the player aims with the on-screen rig; it stays hidden until a touch.
+  if (!platform::TouchControls::find(engine())) platform::TouchControls::create(engine());
   engine().service<engine::Device>().setTargetFrameRate(60);
   engine().service<engine::Input>().setCursorLock(engine::CursorLock::Locked);
   reloadPreferences();

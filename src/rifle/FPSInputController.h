@@ -49,7 +49,9 @@ struct AimPreferences {
 
 class FPSInputController : public engine::Component {
  public:
-  // Taken from this object (or below it) when the component is created.
+  // Taken from this object (or below it) when the component is created, or else at scene start.
+  // At scene start the controller also becomes the `inputControl` of the holder's rifles that have
+  // none, and makes the touch-controls rig when the scene has none.
   engine::Ref<GunHanddle> gunHanddle;
   engine::Ref<platform::FirstPersonController> FPSmotor;
 

@@ -84,6 +84,8 @@ TEST_F(InputControllerTest, StartSetsFrameRateAndLocksThePointer) {
   EXPECT_EQ(input().cursorLock(), engine::CursorLock::Locked);
   EXPECT_EQ(controller->gunHanddle.get(), holder);
   EXPECT_EQ(controller->FPSmotor.get(), fps);
+  EXPECT_EQ(gun->inputControl.get(), controller);
+  EXPECT_NE(TouchControls::find(eng()), nullptr);
 }
 
 TEST_F(InputControllerTest, HeldFireShootsOncePerBoltCycleWithoutRelease) {
@@ -303,8 +305,8 @@ TEST_F(DeviceTest, MouseKeyboardTouchAndGamepadDriveTheSameCommands) {
     for (const auto& a : actions) {
       SCOPED_TRACE(testing::Message() << devices[d] << ": " << a.name);
       restart();
-      rig = &TouchControls::create(eng());
-      step();
+      rig = TouchControls::find(eng());  // the controller made it
+      ASSERT_NE(rig, nullptr);
       Observed seen;
       run(2, seen);  // nothing happens without input
       EXPECT_FALSE(seen.fired || seen.scoped || seen.looked || seen.moved || seen.jumped || seen.stepped ||

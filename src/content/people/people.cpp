@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
+#include "rifle/FPSInputController.h"
 
 namespace content {
 namespace {
@@ -53,6 +54,8 @@ void buildPlayer(engine::Engine& engine, SceneObject& root) {
   point(engine, root, "LookPoint", Vec3(0, 1.6f, 0));
   standingController(root, 1.8f);
   addHealth(engine, root);
+  // Reads the player's buttons and axes; the scene adds the first-person controller and holder.
+  root.addComponent<Footsteps::FPSInputController>();
   SceneObject& eye = point(engine, root, "MainCamera", Vec3(0, 1.65f, 0));
   eye.setTag("MainCamera");
   auto& camera = eye.addComponent<engine::Camera>();
