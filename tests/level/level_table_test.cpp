@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/SO_Weapons.h"
+#include "engine/render/effects.h"
 #include "level/GameManagerScript.h"
 #include "level_fixture.h"
 
@@ -214,6 +215,35 @@ TEST_F(LevelTest, ArraysShorterThanTheRowAreContentErrors) {
     step(3);  // the scene goes on
     EXPECT_EQ(scene.remaining->text(), std::to_string(LevelManager::deers));
   }
+}
+
+TEST_F(LevelTest, ShortLevelGroupListIsAContentErrorWhenTheBriefingCloses) {
+  storeLevel(1, 10);
+  scene.build(eng(), [](LevelManager& m) { m.CarniLevel.resize(9); });
+  step();
+  EXPECT_FALSE(logged("CarniLevel"));
+  // The continue button's press, under the engine's guard: it stops at the missing group.
+  EXPECT_FALSE(eng().guard(scene.typer, "DeActive", [&] { scene.typer->DeActive(); }));
+  EXPECT_TRUE(logged("index 9 is outside CarniLevel of length 9"));
+  EXPECT_FALSE(LevelManager::levelsActivated);
+  step(2);
+  EXPECT_EQ(scene.remaining->text(), "4");
+}
+
+TEST_F(LevelTest, InfraredFuncTogglesTheMainCamerasColourGrading) {
+  storeLevel(0, 1);
+  scene.build(eng());
+  auto& camera = eng().createObject("Camera");
+  camera.setTag("MainCamera");
+  auto& grading = camera.addComponent<engine::ColorGrading>();
+  grading.setEnabled(false);
+  EXPECT_TRUE(scene.manager->infraCheck);
+  scene.manager->InfraredFunc();
+  EXPECT_TRUE(grading.enabled());
+  EXPECT_FALSE(scene.manager->infraCheck);
+  scene.manager->InfraredFunc();
+  EXPECT_FALSE(grading.enabled());
+  EXPECT_TRUE(scene.manager->infraCheck);
 }
 
 TEST_F(LevelTest, MissingObjectiveLabelIsOneContentErrorAndTheSceneGoesOn) {
