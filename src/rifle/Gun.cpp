@@ -80,6 +80,9 @@ void Gun::onStart() {
   Counter = 0;
   if (auto* anim = object().getComponent<engine::ClipPlayer>()) anim->setAnimateOffscreen(true);
   FPSmotor = transform().root().object().getComponentInChildren<platform::FirstPersonController>(true);
+  // Only a held rifle rises into place (through the sway, which follows the controller); one that
+  // nobody holds, as on a display stand, stays where it was put.
+  if (!FPSmotor) transform().setLocalPosition(positionTemp);
   Zooming = false;
   audiosource = object().getComponent<engine::AudioSource>();
   if (NormalCamera) fovTemp = NormalCamera->fieldOfView();

@@ -144,6 +144,12 @@ TEST_F(GunZoomTest, ARifleMadeLiveRisesIntoPlaceAndThenSwaysAboutItsRest) {
   EXPECT_NEAR(second->transform().localPosition().x, 0, 1e-4f);
 }
 
+TEST_F(GunZoomTest, ARifleNobodyHoldsStaysWhereItWasPut) {
+  engine::SceneObject* stand = eng().instantiate("Sniper3", engine::Vec3(5, 0.8f, 2));
+  step(30);
+  EXPECT_NEAR(stand->transform().position().y, 0.8f, 1e-5f);
+}
+
 TEST(ActionCamRule, TheShotAfterEveryThirdKillAndTheShotAtTheLastAnimalQualify) {
   struct Level {
     int total;
