@@ -141,6 +141,20 @@ TEST_F(CountdownTest, WithoutALabelItIsOneContentErrorAndStillCounts) {
   EXPECT_EQ(errors, 1);
 }
 
+TEST_F(CountdownTest, TimeOverFailsTheHunt) {
+  start();
+  auto* hunt = level::GameManagerScript::Instance.get();
+  ASSERT_NE(hunt, nullptr);
+  scene.typer->DeActive();
+  Timer::timeLeft = 0.5f;
+  stepSeconds(0.4f);
+  EXPECT_FALSE(hunt->gameOverShown());
+  stepSeconds(0.3f);
+  EXPECT_TRUE(Timer::timeOver);
+  EXPECT_TRUE(hunt->gameOverShown());
+  EXPECT_FALSE(hunt->levelCompleteShown());
+}
+
 TEST_F(CountdownTest, UntimedLevelDoesNotCount) {
   start(0, 3);  // Herbi 3: the panel shows, the countdown does not run
   scene.typer->DeActive();
