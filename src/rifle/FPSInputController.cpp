@@ -87,8 +87,7 @@ void FPSInputController::onStart() {
 
 void FPSInputController::reloadPreferences() { prefs_ = AimPreferences::load(engine(), kStoredZoomLevels); }
 
-void FPSInputController::warnMissing(const char* what) {
-  unsigned bit = what[0] == 'h' ? kNoHolder : kNoController;
+void FPSInputController::warnMissing(unsigned bit, const char* what) {
   if (warned_ & bit) return;
   warned_ |= bit;
   engine::log::warning("FPSInputController on '{}': no {}; its input is skipped", name(), what);
@@ -99,12 +98,12 @@ void FPSInputController::onFrame() {
     look();
     move();
   } else {
-    warnMissing("first-person controller");
+    warnMissing(kNoController, "first-person controller");
   }
   if (gunHanddle)
     rifleCommands();
   else
-    warnMissing("holder of rifles");
+    warnMissing(kNoHolder, "holder of rifles");
 }
 
 float FPSInputController::zoomedLookScale() const {

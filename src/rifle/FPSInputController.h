@@ -75,7 +75,7 @@ class FPSInputController : public engine::Component {
   void move();
   void rifleCommands();
   float zoomedLookScale() const;
-  void warnMissing(const char* what);
+  void warnMissing(unsigned bit, const char* what);
 
   AimPreferences prefs_;
   float lookScale_ = 1;
