@@ -15,10 +15,11 @@ void startWindowDevices(engine::Engine& engine, engine::Window& window) {
   if (!overlay->attach(window)) overlay = nullptr;
   // The pump runs before each frame, so input read in a frame is that frame's (no added latency).
   std::weak_ptr<engine::SdlInput> input = engine::attachSdlInput(engine);
-  window.addEventHandler([input, overlay](const SDL_Event& e) {
+  engine::Window* shown = &window;
+  window.addEventHandler([input, overlay, shown](const SDL_Event& e) {
     auto source = input.lock();
     const bool taken = overlay && overlay->takeEvent(e);
-    if (source && overlay) source->setCursorReleased(overlay->isOpen());  // the overlay needs the pointer
+    if (overlay) shown->setCursorReleased(overlay->isOpen());  // the overlay needs the pointer
     if (source && !taken) source->handleEvent(e);
   });
 }

@@ -73,9 +73,6 @@ struct SdlInput::Impl {
   float scroll = 0;
   std::string text;
   std::vector<Finger> fingers;
-  CursorLock appliedLock = CursorLock::None;
-  bool appliedVisible = true;
-  bool released = false;
 
   // The drawable size in pixels and its scale over window coordinates (more than 1 on high-DPI
   // screens) of the event's window, or the screen size set for events without one.
@@ -104,8 +101,10 @@ struct SdlInput::Impl {
   void key(const SDL_KeyboardEvent& e);
   void mouseButton(const SDL_MouseButtonEvent& e);
   void finger(const SDL_TouchFingerEvent& e);
-  void applyCursor();
 };
+
+// Relative mode (a locked cursor) reports motion only: the pointer stays where it was.
+static bool pointerFollowsMotion() { return SDL_GetRelativeMouseMode() == SDL_FALSE; }
 
 void SdlInput::Impl::key(const SDL_KeyboardEvent& e) {
   const bool down = e.type == SDL_KEYDOWN;
@@ -126,7 +125,7 @@ void SdlInput::Impl::mouseButton(const SDL_MouseButtonEvent& e) {
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
   held.mouse[b] = down;
   if (down) pressed.mouse[b] = true;
-  if (appliedLock != CursorLock::Locked) {
+  if (pointerFollowsMotion()) {
     held.pointer = pixel(e.windowID, static_cast<float>(e.x), static_cast<float>(e.y));
     held.hasPointer = true;
   }
@@ -149,20 +148,6 @@ void SdlInput::Impl::finger(const SDL_TouchFingerEvent& e) {
   }
 }
 
-void SdlInput::Impl::applyCursor() {
-  const CursorLock lock = released ? CursorLock::None : input->cursorLock();
-  if (lock != appliedLock) {
-    SDL_SetRelativeMouseMode(lock == CursorLock::Locked ? SDL_TRUE : SDL_FALSE);
-    if (SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus())
-      SDL_SetWindowGrab(window, lock == CursorLock::None ? SDL_FALSE : SDL_TRUE);
-    appliedLock = lock;
-  }
-  if ((released || input->cursorVisible()) != appliedVisible) {
-    appliedVisible = released || input->cursorVisible();
-    SDL_ShowCursor(appliedVisible ? SDL_ENABLE : SDL_DISABLE);
-  }
-}
-
 SdlInput::SdlInput(Input& input) : impl_(std::make_unique<Impl>()) {
   impl_->input = &input;
   if (SDL_InitSubSystem(kSubsystems) != 0) {
@@ -175,13 +160,11 @@ SdlInput::SdlInput(Input& input) : impl_(std::make_unique<Impl>()) {
 SdlInput::~SdlInput() {
   if (!impl_->ok) return;
   impl_->pads.closeAll();
-  if (impl_->appliedLock == CursorLock::Locked) SDL_SetRelativeMouseMode(SDL_FALSE);
   SDL_QuitSubSystem(kSubsystems);
 }
 
 bool SdlInput::ok() const { return impl_->ok; }
 void SdlInput::setPollsQueue(bool on) { impl_->pollsQueue = on; }
-void SdlInput::setCursorReleased(bool released) { impl_->released = released; }
 int SdlInput::controllerCount() const { return impl_->pads.count(); }
 
 void SdlInput::setScreenSize(int width, int height) {
@@ -200,7 +183,7 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: m.mouseButton(e.button); return true;
     case SDL_MOUSEMOTION:
       m.delta += Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
-      if (m.appliedLock != CursorLock::Locked) {
+      if (pointerFollowsMotion()) {
         m.held.pointer =
             m.pixel(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         m.held.hasPointer = true;
@@ -225,7 +208,6 @@ void SdlInput::sample(InputState& state) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
   }
-  m.applyCursor();
   InputState mine = m.held;
   mine.keys |= m.pressed.keys;
   for (int b = 0; b < kMouseButtonCount; ++b) mine.mouse[b] = mine.mouse[b] || m.pressed.mouse[b];

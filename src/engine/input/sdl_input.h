@@ -5,9 +5,10 @@
 // service samples; sample() then reports what those events left held.
 //
 // A press and release inside one frame still reads as held in that frame. Mouse motion counts in
-// "Mouse X"/"Mouse Y" locked or not (relative motion while the cursor is locked). Escape and the
-// phone's back key (AC Back) are the back key. The cursor lock and visibility that game code sets
-// on the input service are applied to SDL when sampling. Gamepads: see sdl_gamepads.h.
+// "Mouse X"/"Mouse Y" locked or not (relative motion while SDL's relative mouse mode is on, when
+// no pointer position is reported). Escape and the phone's back key (AC Back) are the back key.
+// The cursor lock and visibility that game code sets on the input service are applied by the
+// window (Window::pumpEvents), not here. Gamepads: see sdl_gamepads.h.
 #include <memory>
 
 #include "engine/input/input.h"
@@ -35,10 +36,6 @@ class SdlInput : public InputSource {
   void setScreenSize(int width, int height);
   // Game controllers open now.
   int controllerCount() const;
-  // While a tool over the game has the pointer (the developer overlay), the cursor is shown and
-  // free whatever lock the game asks for; the game's lock comes back when it lets go.
-  void setCursorReleased(bool released);
-
   void sample(InputState& state) override;
 
  private:

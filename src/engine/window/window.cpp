@@ -27,6 +27,7 @@ struct Window::Impl {
   // The cursor state last applied from the input service.
   CursorLock cursorLock = CursorLock::None;
   bool cursorVisible = true;
+  bool cursorReleased = false;
   std::vector<std::pair<int, EventHandler>> handlers;
   std::vector<std::pair<int, DrawHook>> hooks;
 };
@@ -141,18 +142,25 @@ void Window::removePostDrawHook(int id) {
   std::erase_if(impl_->hooks, [id](const auto& h) { return h.first == id; });
 }
 
+void Window::setCursorReleased(bool released) {
+  impl_->cursorReleased = released;
+  if (isOpen()) applyCursor();
+}
+
 void Window::applyCursor() {
   const Input* input = engine_->findService<Input>();
-  if (!input) return;
-  if (input->cursorLock() != impl_->cursorLock) {
-    impl_->cursorLock = input->cursorLock();
+  const bool released = impl_->cursorReleased;
+  const CursorLock lock = input && !released ? input->cursorLock() : CursorLock::None;
+  const bool visible = !input || released || input->cursorVisible();
+  if (lock != impl_->cursorLock) {
+    impl_->cursorLock = lock;
     // Locked: hidden and held in place, motion still reported; confined: kept inside the window.
-    SDL_SetRelativeMouseMode(impl_->cursorLock == CursorLock::Locked ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowGrab(impl_->window, impl_->cursorLock == CursorLock::Confined ? SDL_TRUE : SDL_FALSE);
+    SDL_SetRelativeMouseMode(lock == CursorLock::Locked ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowGrab(impl_->window, lock == CursorLock::Confined ? SDL_TRUE : SDL_FALSE);
   }
-  if (input->cursorVisible() != impl_->cursorVisible) {
-    impl_->cursorVisible = input->cursorVisible();
-    SDL_ShowCursor(impl_->cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+  if (visible != impl_->cursorVisible) {
+    impl_->cursorVisible = visible;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
   }
 }
 
@@ -255,6 +263,8 @@ const GlFrameStats& Window::frameStats() const {
   static const GlFrameStats kNone;
   return impl_->gl ? impl_->gl->stats() : kNone;
 }
+
+GlRenderer* Window::glRenderer() const { return impl_->gl; }
 
 SDL_Window* Window::sdlWindow() const { return impl_->window; }
 void* Window::glContext() const { return impl_->context; }

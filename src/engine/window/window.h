@@ -63,14 +63,19 @@ class Window : public Service {
   void removePostDrawHook(int id);
 
   // Takes every pending event, after applying the input service's cursor lock and visibility
-  // as they are now. The window itself: closing asks the engine to quit (the loop then
-  // runs the quit moment); focus lost and gained call Engine::focus; minimising and restoring call
-  // Engine::pause; a resize sets the Screen to the new drawable size; F11 and Alt+Enter toggle
-  // fullscreen.
+  // as they are now (the window is the one place that applies them to SDL). The window itself: closing asks
+  // the engine to quit (the loop then runs the quit moment); focus lost and gained call Engine::focus;
+  // minimising and restoring call Engine::pause; a resize sets the Screen to the new drawable size; F11 and
+  // Alt+Enter toggle fullscreen.
   void pumpEvents();
   // Ends a frame: draws the UI and the overlay of the frame, runs the post-draw hooks and swaps.
   // Skipped while the window is minimised or zero-sized (the game loop goes on without drawing).
   void present();
+
+  // While a tool over the game has the pointer (the developer overlay), the cursor is shown and
+  // free whatever lock the game asks for; the game's lock comes back when it lets go. Applied at
+  // once.
+  void setCursorReleased(bool released);
 
   void setFullscreen(bool on);
   bool fullscreen() const;
@@ -85,6 +90,8 @@ class Window : public Service {
 
   // Figures of the last drawn frame (all zero while closed).
   const GlFrameStats& frameStats() const;
+  // The GL drawing backend while open (owned by the renderer service); null when closed.
+  GlRenderer* glRenderer() const;
 
   // For adapters that need the library objects (the developer overlay); null when closed.
   SDL_Window* sdlWindow() const;
