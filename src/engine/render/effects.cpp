@@ -31,6 +31,12 @@ Vec3 InfraredEffect::apply(const Vec3& rgb) const {
   return saturate(glm::mix(rgb, heat, strength_));
 }
 
+bool InfraredEffect::settings(std::vector<float>& out) const {
+  out.insert(out.end(),
+             {strength_, coldColor.x, coldColor.y, coldColor.z, hotColor.x, hotColor.y, hotColor.z});
+  return true;
+}
+
 NightVisionLook NightVisionEffect::look(NightVisionPreset preset) {
   switch (preset) {
     case NightVisionPreset::Low: return {1.5f, 0.1f, 0.2f, Vec3(0.1f, 1.0f, 0.2f)};
@@ -63,6 +69,16 @@ void NightVisionEffect::onFrame() {
 Vec3 NightVisionEffect::apply(const Vec3& rgb) const {
   Vec3 amplified = look_.tint * std::min(1.0f, luminance(rgb) * look_.brightness);
   return saturate(glm::mix(rgb, amplified, strength_));
+}
+
+bool NightVisionEffect::settings(std::vector<float>& out) const {
+  out.insert(out.end(), {strength_, look_.brightness, look_.tint.x, look_.tint.y, look_.tint.z});
+  return true;
+}
+
+bool ColorGrading::settings(std::vector<float>& out) const {
+  out.insert(out.end(), {saturation, contrast, brightness, tint.x, tint.y, tint.z});
+  return true;
 }
 
 Vec3 ColorGrading::apply(const Vec3& rgb) const {

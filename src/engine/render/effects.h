@@ -18,6 +18,13 @@ class ScreenEffect : public Component {
   void turnOff() { setEnabled(false); }
   // Linear RGB in [0, 1] in and out.
   virtual Vec3 apply(const Vec3& rgb) const = 0;
+  // Appends every value apply() depends on, so that a drawer can keep what it baked from apply()
+  // until one of them changes. False (the default) when the effect cannot say: it is then
+  // baked afresh every frame.
+  virtual bool settings(std::vector<float>& out) const {
+    (void)out;
+    return false;
+  }
   // The effects that are on for a camera (on its object, in component order).
   static std::vector<ScreenEffect*> activeOn(const Camera& camera);
   static Vec3 applyAll(const Camera& camera, const Vec3& rgb);
@@ -31,6 +38,7 @@ class InfraredEffect : public ScreenEffect {
   Vec3 coldColor{0.05f, 0.0f, 0.35f};
   Vec3 hotColor{1.0f, 0.85f, 0.2f};
   Vec3 apply(const Vec3& rgb) const override;
+  bool settings(std::vector<float>& out) const override;
 
  private:
   float strength_ = 1;
@@ -56,6 +64,7 @@ class NightVisionEffect : public ScreenEffect {
   // 0 to 1 while fading in; 1 once faded in.
   float strength() const { return strength_; }
   Vec3 apply(const Vec3& rgb) const override;
+  bool settings(std::vector<float>& out) const override;
 
   void onEnable() override;
   void onFrame() override;
@@ -76,6 +85,7 @@ class ColorGrading : public ScreenEffect {
   float brightness = 0;  // added after contrast
   Vec3 tint{1, 1, 1};
   Vec3 apply(const Vec3& rgb) const override;
+  bool settings(std::vector<float>& out) const override;
 };
 
 // Shakes its object's local position: a random offset of up to the amplitude (metres), falling

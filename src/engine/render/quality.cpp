@@ -8,7 +8,7 @@ QualitySettings::QualitySettings(Engine&)
     : levels_{
           {"Low", ShadowMode::None, 0, 0, 0, 40, 400, 0.75f},
           {"Medium", ShadowMode::Hard, 40, 0, 1, 60, 600, 0.85f},
-          {"High", ShadowMode::Soft, 80, 2, 2, 80, 1000, 1},
+          {"High", ShadowMode::Soft, 80, 4, 2, 80, 1000, 1},
           {"Ultra", ShadowMode::Soft, 150, 4, 4, 120, 0, 1},
       },
       level_(2) {}

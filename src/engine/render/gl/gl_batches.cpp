@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine::gl {
@@ -23,24 +24,34 @@ const Material& materialOf(const MeshRenderer& r) {
   return m ? *m : *kDefault;
 }
 
-void BatchList::add(Mesh* mesh, Material* material, int look, bool blend, const Mat4& model, float distance) {
+void BatchList::add(Mesh* mesh, Material* material, int look, bool blend, const Mat4& model, float distance,
+                    const AxisBox& bounds) {
+  // Alpha-tested and swaying looks (grass, leaves) are seen from both sides.
+  const bool twoSided = blend || (look & (kWind | kCutout)) != 0;
+  if (twoSided) look |= kTwoSided;
   if (!blend) {
     auto& same = index_[material][mesh];  // batches of this material and mesh, one per look
     for (std::size_t i : same)
-      if (batches_[i].look == look) {
-        batches_[i].models.push_back(model);
+      if (Batch& b = batches_[i]; b.look == look) {
+        b.models.push_back(model);
+        b.distance = std::min(b.distance, distance);
+        b.bounds.encapsulate(bounds.min);
+        b.bounds.encapsulate(bounds.max);
         return;
       }
     same.push_back(batches_.size());
   }
-  // Alpha-tested and swaying looks (grass, leaves) are seen from both sides.
-  const bool twoSided = blend || (look & (kWind | kCutout)) != 0;
-  batches_.push_back({mesh, material, look, blend, twoSided, {model}, 0, distance});
+  batches_.push_back({mesh, material, look, blend, twoSided, {model}, 0, distance, bounds});
 }
 
 std::vector<Batch> BatchList::take() {
   auto firstBlend =
       std::stable_partition(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.blend; });
+  // Render queues keep their order; within one, near to far.
+  std::stable_sort(batches_.begin(), firstBlend, [](const Batch& a, const Batch& b) {
+    const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+    return qa != qb ? qa < qb : a.distance < b.distance;
+  });
   std::stable_sort(firstBlend, batches_.end(),
                    [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
   index_.clear();

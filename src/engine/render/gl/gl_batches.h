@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/mesh.h"
 
 namespace engine {
 class Material;
@@ -22,6 +23,11 @@ inline constexpr int kLit = 1, kTextured = 2, kCutout = 4, kWind = 8, kSky = 16,
                      kShadows = 64;
 // Not a program bit: the batch's renderers do not receive shadows.
 inline constexpr int kNoShadowsHere = 128;
+// Program bits set at drawing time: distance fog is on; back faces are seen (the batch is drawn
+// without face culling).
+inline constexpr int kFog = 256, kTwoSided = 512;
+// Set at drawing time on lit draws that a point or spot light reaches.
+inline constexpr int kLocalLights = 1024;
 
 // The look that draws a shader's materials.
 int lookOf(const Shader& shader);
@@ -36,14 +42,18 @@ struct Batch {
   bool twoSided;
   std::vector<Mat4> models;
   std::size_t first = 0;  // index of the first model in the uploaded instance data
-  float distance = 0;     // see-through batches: the renderer's distance from the camera
+  float distance = 0;     // the nearest renderer's distance from the camera
+  AxisBox bounds;         // around every renderer of the batch (world space)
 };
 
 class BatchList {
  public:
   // Adds one renderer's draw; opaque draws join the batch of the same material, mesh and look.
-  void add(Mesh* mesh, Material* material, int look, bool blend, const Mat4& model, float distance);
-  // Opaque batches in the order they were first added, then see-through ones far to near.
+  // `bounds` is the renderer's in world space.
+  void add(Mesh* mesh, Material* material, int look, bool blend, const Mat4& model, float distance,
+           const AxisBox& bounds);
+  // Opaque batches near to far (by their nearest renderer, so that the depth test spares the
+  // shading of what they hide), then see-through ones far to near.
   std::vector<Batch> take();
 
  private:

@@ -20,29 +20,46 @@ PostEffects::PostEffects() {
 
 PostEffects::~PostEffects() { glDeleteTextures(1, &lut_); }
 
+bool PostEffects::stillBaked(const std::vector<ScreenEffect*>& effects) {
+  Baked now;
+  bool known = true;
+  for (const ScreenEffect* e : effects) {
+    now.kinds.push_back(&typeid(*e));
+    known = e->settings(now.settings) && known;
+  }
+  // The table is a function of the effects' kinds and settings alone, whichever camera has them.
+  const bool same = known && bakedValid_ && now == baked_;
+  baked_ = std::move(now);
+  bakedValid_ = known;
+  return same;
+}
+
 void PostEffects::apply(const Camera& camera, const Surface& target, const Vec4& box, GLuint emptyVao,
                         GlFrameStats& stats) {
   std::vector<ScreenEffect*> effects = ScreenEffect::activeOn(camera);
   if (effects.empty() || failed_) return;
-  // The colour looks as a table: red fastest, then green, then blue (the 3D texture's order).
   constexpr int n = kLutSize;
-  std::vector<float> table(static_cast<std::size_t>(n) * n * n * 3);
-  std::size_t i = 0;
-  for (int b = 0; b < n; ++b)
-    for (int g = 0; g < n; ++g)
-      for (int r = 0; r < n; ++r) {
-        Vec3 c = ScreenEffect::applyAll(camera, Vec3(r, g, b) / static_cast<float>(n - 1));
-        table[i++] = c.x, table[i++] = c.y, table[i++] = c.z;
-      }
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_3D, lut_);
+  if (!stillBaked(effects)) {
+    // The colour looks as a table: red fastest, then green, then blue (the 3D texture's order).
+    std::vector<float> table(static_cast<std::size_t>(n) * n * n * 3);
+    std::size_t i = 0;
+    for (int b = 0; b < n; ++b)
+      for (int g = 0; g < n; ++g)
+        for (int r = 0; r < n; ++r) {
+          Vec3 c = ScreenEffect::applyAll(camera, Vec3(r, g, b) / static_cast<float>(n - 1));
+          table[i++] = c.x, table[i++] = c.y, table[i++] = c.z;
+        }
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGB16F, n, n, n, 0, GL_RGB, GL_FLOAT, table.data());
+    ++stats.colorTables;
+  }
   float noise = 0, vignette = 0;
   for (ScreenEffect* e : effects)
     if (auto* nv = dynamic_cast<NightVisionEffect*>(e)) {
       noise += nv->currentLook().noise * nv->strength();
       vignette += nv->currentLook().vignette * nv->strength();
     }
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_3D, lut_);
-  glTexImage3D(GL_TEXTURE_3D, 0, GL_RGB16F, n, n, n, 0, GL_RGB, GL_FLOAT, table.data());
 
   // The rectangle as it is now, read from a copy while the pass writes the target.
   copy_.ensure(target.width, target.height, Target::Depth::None);

@@ -22,8 +22,10 @@ struct GlRenderer::Impl {
   gl::SceneDrawer scene;
   gl::UiDrawer ui;
   gl::PostEffects post;
-  gl::Target frame;   // what the window shows and captures read, at the screen size
-  gl::Target scaled;  // the scene below full resolution (quality levels with a resolution scale)
+  gl::Target frame;    // what the window shows and captures read, at the screen size
+  gl::Target scaled;   // the scene below full resolution (quality levels with a resolution scale)
+  gl::Target msaa;     // the scene with several samples per pixel, resolved into the one above
+  int maxSamples = 0;  // what the driver offers
   long long frames = 0;
   std::size_t cameras = 0;  // passes of the last drawn frame
 };
@@ -60,7 +62,22 @@ void clearCamera(const Camera& cam, const RenderSettings& settings) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)), engine_(&engine) {}
+GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)), engine_(&engine) {
+  glGetIntegerv(GL_MAX_SAMPLES, &impl_->maxSamples);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  software_ = renderer.find("llvmpipe") != std::string::npos ||
+              renderer.find("softpipe") != std::string::npos ||
+              renderer.find("Software Rasterizer") != std::string::npos;
+  // A software rasteriser shades every sample: anti-aliasing would cost it more than the rest of
+  // the frame.
+  multisampling_ = !software_;
+}
+
+int GlRenderer::samplesFor(int asked) const {
+  if (!multisampling_ || asked < 2) return 0;
+  return std::min(asked, impl_->maxSamples) >= 2 ? std::min(asked, impl_->maxSamples) : 0;
+}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -84,6 +101,19 @@ void GlRenderer::drawFrame(const std::vector<CameraPass>& passes) {
   const bool scaled = sw != out.width || sh != out.height;
   if (scaled) impl_->scaled.ensure(sw, sh, gl::Target::Depth::Buffer);
   const gl::Surface target = scaled ? impl_->scaled.surface() : out;
+  const int samples = samplesFor(engine_->service<QualitySettings>().current().antiAliasing);
+  if (samples) impl_->msaa.ensure(sw, sh, gl::Target::Depth::Buffer, GL_RGBA8, samples);
+  stats_.samples = samples;
+  // The cameras draw here; with several samples per pixel, each camera's rectangle is then
+  // resolved into the target before its screen effects read it.
+  const gl::Surface drawn = samples ? impl_->msaa.surface() : target;
+  if (samples) {
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn.framebuffer);
+    glViewport(0, 0, drawn.width, drawn.height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(0, 0, target.width, target.height);
   glDisable(GL_SCISSOR_TEST);
@@ -94,12 +124,20 @@ void GlRenderer::drawFrame(const std::vector<CameraPass>& passes) {
     if (!cam) continue;
     PixelBox box = cameraBox(*cam, target.width, target.height);
     const Vec4 rect(box.x, box.y, box.w, box.h);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn.framebuffer);
     glViewport(box.x, box.y, box.w, box.h);
     glScissor(box.x, box.y, box.w, box.h);
     glEnable(GL_SCISSOR_TEST);
     clearCamera(*cam, settings);
-    impl_->scene.drawCamera(pass, target, rect, stats_);
+    impl_->scene.drawCamera(pass, drawn, rect, stats_);
     glDisable(GL_SCISSOR_TEST);
+    if (samples) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn.framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+      glBlitFramebuffer(box.x, box.y, box.x + box.w, box.y + box.h, box.x, box.y, box.x + box.w,
+                        box.y + box.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    }
     impl_->post.apply(*cam, target, rect, impl_->scene.emptyVertexArray(), stats_);
   }
   if (scaled) {

@@ -23,9 +23,11 @@ struct Surface;
 
 // Figures of the last drawn frame.
 struct GlFrameStats {
-  int drawCalls = 0;  // every draw call of the frame (scene, sky, shadows, post, UI)
-  int triangles = 0;  // scene triangles submitted (instanced copies counted)
-  int culled = 0;     // renderer instances left out by the view frustum or draw distance
+  int drawCalls = 0;    // every draw call of the frame (scene, sky, shadows, post, UI)
+  int triangles = 0;    // scene triangles submitted (instanced copies counted)
+  int culled = 0;       // renderer instances left out by the view frustum or draw distance
+  int colorTables = 0;  // screen-effect colour tables baked (0 while the effects stay as they were)
+  int samples = 0;      // samples per pixel of the scene (0: not multisampled)
 };
 
 class GlRenderer : public RenderBackend {
@@ -54,6 +56,14 @@ class GlRenderer : public RenderBackend {
   bool frameReady() const { return frameReady_; }
   const GlFrameStats& stats() const { return stats_; }
 
+  // Anti-aliasing: the quality level's samples per pixel, as far as the driver offers them.
+  // Off by default on a software rasteriser (Mesa's llvmpipe and softpipe), where it would cost
+  // more than the rest of the frame; setMultisampling(true) turns it on there too.
+  bool softwareDriver() const { return software_; }
+  void setMultisampling(bool on) { multisampling_ = on; }
+  // Samples per pixel a level asking for `asked` gets now: 0 (off) or at least 2.
+  int samplesFor(int asked) const;
+
  private:
   struct Impl;
   // Where frames are drawn: the off-screen frame target or the window's framebuffer.
@@ -63,6 +73,8 @@ class GlRenderer : public RenderBackend {
   bool keepFrames_ = false;
   bool drawing_ = true;
   bool frameReady_ = false;
+  bool software_ = false;
+  bool multisampling_ = true;
   GlFrameStats stats_;
 };
 

@@ -84,11 +84,11 @@ GLuint solidTexture(std::uint32_t rgba) {
 
 }  // namespace
 
-MeshCache::MeshCache() { glGenBuffers(1, &instances_); }
+MeshCache::MeshCache() = default;
 
 MeshCache::~MeshCache() {
   for (auto& [key, m] : meshes_) release(m);
-  glDeleteBuffers(1, &instances_);
+  for (auto& [user, b] : instances_) glDeleteBuffers(1, &b.id);
 }
 
 const GpuMesh& MeshCache::get(Mesh& mesh) {
@@ -102,22 +102,24 @@ const GpuMesh& MeshCache::get(Mesh& mesh) {
   return g;
 }
 
-void MeshCache::uploadInstances(const std::vector<Mat4>& matrices) {
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+GLuint MeshCache::uploadInstances(const void* user, int pass, const std::vector<Mat4>& matrices) {
+  InstanceBuffer& b = instances_[{user, pass}];
+  b.used = true;
+  if (!b.id) glGenBuffers(1, &b.id);
+  glBindBuffer(GL_ARRAY_BUFFER, b.id);
+  if (matrices == b.held) return b.id;
   const std::size_t bytes = matrices.size() * sizeof(Mat4);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  } else {
-    // Orphans the old storage so the driver need not wait for draws still reading it.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  }
+  // New storage each time (orphaning the old) so the driver need not wait for draws still reading it.
+  if (bytes > b.capacity) b.capacity = bytes * 2;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), matrices.data());
+  b.held = matrices;
+  return b.id;
 }
 
-void MeshCache::bindInstances(const GpuMesh& mesh, std::size_t at) const {
+void MeshCache::bindInstances(const GpuMesh& mesh, GLuint buffer, std::size_t at) const {
   glBindVertexArray(mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
                           reinterpret_cast<const void*>(at * sizeof(Mat4) + c * sizeof(Vec4)));
@@ -129,6 +131,14 @@ void MeshCache::sweep() {
       release(it->second);
       it = meshes_.erase(it);
     } else {
+      ++it;
+    }
+  for (auto it = instances_.begin(); it != instances_.end();)
+    if (!it->second.used) {
+      glDeleteBuffers(1, &it->second.id);
+      it = instances_.erase(it);
+    } else {
+      it->second.used = false;
       ++it;
     }
 }

@@ -5,8 +5,11 @@
 // Private to the GL backend.
 #include <epoxy/gl.h>
 
+#include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
@@ -28,17 +31,26 @@ class MeshCache {
   ~MeshCache();
   MeshCache(const MeshCache&) = delete;
   MeshCache& operator=(const MeshCache&) = delete;
-  // The mesh's vertex array, with the instance attributes (4-7) reading the shared instance buffer.
+  // The mesh's vertex array; bindInstances() points its instance attributes (4-7) at a buffer.
   const GpuMesh& get(Mesh& mesh);
-  // Per-instance model matrices for the draws that follow; `at` is the first matrix of a draw.
-  void uploadInstances(const std::vector<Mat4>& matrices);
-  void bindInstances(const GpuMesh& mesh, std::size_t at) const;
+  // Per-instance model matrices for the draws that follow, in the instance buffer of `user` and
+  // `pass` (one per camera and pass, so that each keeps its own). Matrices equal to what that
+  // buffer already holds are not sent again: a still scene uploads nothing. Returns the buffer.
+  GLuint uploadInstances(const void* user, int pass, const std::vector<Mat4>& matrices);
+  // `at` is the first matrix of a draw in `buffer`.
+  void bindInstances(const GpuMesh& mesh, GLuint buffer, std::size_t at) const;
+  // Frees meshes that are gone and instance buffers no one uploaded to since the last sweep.
   void sweep();
 
  private:
+  struct InstanceBuffer {
+    GLuint id = 0;
+    std::size_t capacity = 0;  // bytes
+    std::vector<Mat4> held;    // what the buffer holds
+    bool used = true;          // since the last sweep
+  };
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
-  GLuint instances_ = 0;
-  std::size_t instanceCapacity_ = 0;
+  std::map<std::pair<const void*, int>, InstanceBuffer> instances_;
 };
 
 class TextureCache {

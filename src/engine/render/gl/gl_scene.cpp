@@ -27,6 +27,9 @@ std::string definesOf(int look) {
   if (look & kSky) d += "#define SKY\n";
   if (look & kShadowPass) d += "#define SHADOW_PASS\n";
   if (look & kShadows) d += "#define SHADOWS\n";
+  if (look & kFog) d += "#define FOG\n";
+  if (look & kTwoSided) d += "#define TWO_SIDED\n";
+  if (look & kLocalLights) d += "#define LOCAL_LIGHTS\n";
   return d;
 }
 
@@ -38,7 +41,10 @@ std::string lookName(int look) {
                            {kWind, " wind"},
                            {kSky, " sky"},
                            {kShadowPass, " shadow pass"},
-                           {kShadows, " shadowed"}})
+                           {kShadows, " shadowed"},
+                           {kFog, " fogged"},
+                           {kTwoSided, " two-sided"},
+                           {kLocalLights, " local lights"}})
     if (look & bit) name += word;
   return name;
 }
@@ -55,10 +61,35 @@ const Light* findSun(Engine& engine) {
 
 Vec3 rgb(const Vec4& c) { return Vec3(c); }
 
+// Point and spot lights that are on and reach somewhere.
+std::vector<LocalLight> localLights(Engine& engine) {
+  std::vector<LocalLight> out;
+  for (const Light* l : engine.findAll<Light>()) {
+    if (!l->activeAndEnabled() || l->type() == LightType::Directional || l->intensity() <= 0 ||
+        l->range() <= 0)
+      continue;
+    const Vec3 colour = l->color() * l->intensity();
+    float outer = -2, inner = 0;
+    if (l->type() == LightType::Spot) {
+      const float half = glm::radians(l->spotAngle() * 0.5f);
+      outer = std::cos(half);
+      inner = std::cos(half * 0.8f);  // full strength inside four fifths of the cone
+    }
+    out.push_back({Vec4(l->transform().position(), l->range()), Vec4(colour, outer),
+                   Vec4(glm::normalize(l->direction()), inner)});
+  }
+  return out;
+}
+
+// Distance from a point to a box (0 inside).
+float distanceTo(const AxisBox& box, const Vec3& p) {
+  return glm::length(glm::max(glm::max(box.min - p, p - box.max), Vec3(0)));
+}
+
 }  // namespace
 
 SceneDrawer::SceneDrawer(Engine& engine, TextureCache& textures) : engine_(&engine), textures_(&textures) {
-  skyFailed_ = !sky_.build(shader_names::kSky, "", shaders::kFullscreenVertex, shaders::kSkyFragment);
+  skyFailed_ = !sky_.build(shader_names::kSky, "", shaders::kSkyVertex, shaders::kColorFragment);
   glGenVertexArrays(1, &emptyVao_);
 }
 
@@ -66,7 +97,8 @@ SceneDrawer::~SceneDrawer() { glDeleteVertexArrays(1, &emptyVao_); }
 
 Program& SceneDrawer::program(int look, std::string_view shaderName) {
   // A look whose program failed is drawn by the default shader's (the failure was logged once).
-  const int fallback = lookOf(*Shader::defaultShader()) | (look & (kShadowPass | kShadows));
+  const int fallback =
+      lookOf(*Shader::defaultShader()) | (look & (kShadowPass | kShadows | kFog | kTwoSided | kLocalLights));
   if (failed_.count(look) && look != fallback) return program(fallback, shader_names::kDiffuse);
   auto it = programs_.find(look);
   if (it != programs_.end()) return *it->second;
@@ -78,9 +110,12 @@ Program& SceneDrawer::program(int look, std::string_view shaderName) {
   return failed_.count(look) && look != fallback ? program(fallback, shader_names::kDiffuse) : made;
 }
 
-std::vector<Batch> SceneDrawer::batches(const CameraPass& pass, const Camera& cam, GlFrameStats& stats) {
+std::vector<Batch> SceneDrawer::batches(const CameraPass& pass, const Camera& cam, float viewHeight,
+                                        GlFrameStats& stats) {
   const QualityLevel& q = engine_->service<QualitySettings>().current();
   const Vec3 eye = cam.transform().position();
+  // Pixels per metre at 1 m in front of the camera.
+  const float pixelsAtOneMetre = viewHeight / (2 * std::tan(glm::radians(cam.fieldOfView()) * 0.5f));
   BatchList list;
   for (const Ref<MeshRenderer>& ref : pass.renderers) {
     MeshRenderer* r = ref.get();
@@ -97,8 +132,12 @@ std::vector<Batch> SceneDrawer::batches(const CameraPass& pass, const Camera& ca
       continue;
     }
     const bool blend = shader.transparent() || m.renderQueue() >= kTransparentQueue;
-    list.add(r->mesh().get(), const_cast<Material*>(&m), r->receiveShadows() ? look : look | kNoShadowsHere,
-             blend, r->transform().localToWorld(), distance);
+    // The level of detail follows the bounds' longest side as it appears on screen.
+    const Vec3 half = box.extents();
+    const float span = 2 * std::max({half.x, half.y, half.z}), centre = glm::length(box.center() - eye);
+    Mesh* mesh = centre > span ? lods_.pick(*r->mesh(), span / centre * pixelsAtOneMetre) : r->mesh().get();
+    list.add(mesh, const_cast<Material*>(&m), r->receiveShadows() ? look : look | kNoShadowsHere, blend,
+             r->transform().localToWorld(), distance, box);
   }
   return list.take();
 }
@@ -123,6 +162,31 @@ void SceneDrawer::applyFrameUniforms(Program& p, const Frame& f) {
   p.set("uShadowMap", 1);
 }
 
+SceneDrawer::LightPick SceneDrawer::pickLights(const Frame& f, const Batch& b) {
+  LightPick pick;
+  float distance[kMaxLocalLights];
+  for (const LocalLight& l : f.lights) {
+    const float d = distanceTo(b.bounds, Vec3(l.position));
+    if (d > l.position.w) continue;
+    // Kept sorted, nearest first; a light farther than every kept one drops off the end.
+    int at = pick.count < kMaxLocalLights ? pick.count++ : kMaxLocalLights;
+    for (; at > 0 && distance[at - 1] > d; --at)
+      if (at < kMaxLocalLights) distance[at] = distance[at - 1], pick.lights[at] = pick.lights[at - 1];
+    if (at < kMaxLocalLights) distance[at] = d, pick.lights[at] = &l;
+  }
+  return pick;
+}
+
+void SceneDrawer::applyLocalLights(Program& p, const LightPick& pick) {
+  Vec4 pos[kMaxLocalLights], colour[kMaxLocalLights], dir[kMaxLocalLights];
+  for (int i = 0; i < pick.count; ++i)
+    pos[i] = pick.lights[i]->position, colour[i] = pick.lights[i]->color, dir[i] = pick.lights[i]->direction;
+  p.set("uLightCount", pick.count);
+  p.set("uLightPos", pos, pick.count);
+  p.set("uLightColor", colour, pick.count);
+  p.set("uLightDir", dir, pick.count);
+}
+
 void SceneDrawer::bindMaterial(Program& p, const Material& m, int look) {
   p.set("uColor", m.color());
   p.set("uCutoff", m.getFloat("_Cutoff", 0.5f));
@@ -132,21 +196,26 @@ void SceneDrawer::bindMaterial(Program& p, const Material& m, int look) {
   glBindTexture(GL_TEXTURE_2D, tex ? textures_->get(*tex) : textures_->white());
 }
 
-void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, bool shadowPass, GlFrameStats& stats) {
+void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, const Camera& cam, Pass pass,
+                              GlFrameStats& stats) {
   if (list.empty()) return;
+  const bool shadowPass = pass == Pass::Shadow;
   instanceData_.clear();
   for (Batch& b : list) {
     b.first = instanceData_.size();
     instanceData_.insert(instanceData_.end(), b.models.begin(), b.models.end());
   }
-  meshes_.uploadInstances(instanceData_);
+  const GLuint instances = meshes_.uploadInstances(&cam, static_cast<int>(pass), instanceData_);
   Program* current = nullptr;
   for (const Batch& b : list) {
     const GpuMesh& mesh = meshes_.get(*b.mesh);
     if (mesh.indexCount == 0) continue;
     int look = shadowPass ? ((b.look & (kCutout | kWind | kTextured)) | kShadowPass) : b.look;
     if (!shadowPass && frame.shadows && (look & kLit) && !(look & kNoShadowsHere)) look |= kShadows;
+    if (!shadowPass && frame.fogMode != 0 && !(look & kSky)) look |= kFog;
     look &= ~kNoShadowsHere;
+    const LightPick lights = (look & kLit) && !shadowPass ? pickLights(frame, b) : LightPick{};
+    if (lights.count) look |= kLocalLights;
     const Shader* shader = b.material->shader().get();
     Program& p = program(look, shader ? std::string_view(shader->name()) : shader_names::kDiffuse);
     if (!p.valid()) continue;
@@ -156,6 +225,7 @@ void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, bool shado
       current = &p;
     }
     bindMaterial(p, *b.material, look);
+    if (lights.count) applyLocalLights(p, lights);
     if (!shadowPass) {
       if (b.blend) {
         glEnable(GL_BLEND);
@@ -170,7 +240,7 @@ void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, bool shado
       else
         glEnable(GL_CULL_FACE);
     }
-    meshes_.bindInstances(mesh, b.first);
+    meshes_.bindInstances(mesh, instances, b.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.models.size()));
     ++stats.drawCalls;
@@ -196,7 +266,7 @@ void SceneDrawer::drawSky(const Camera& cam, Frame& frame, GlFrameStats& stats) 
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, shaders::kSkyVertexCount);
   ++stats.drawCalls;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -220,12 +290,13 @@ void SceneDrawer::drawCamera(const CameraPass& pass, const Surface& target, cons
     frame.fogColor = rgb(rs.fogColor());
     frame.fogParams = {rs.fogDensity(), rs.fogStart(), rs.fogEnd()};
   }
+  frame.lights = localLights(*engine_);
   const Light* sun = findSun(*engine_);
   if (sun) {
     frame.sunDir = glm::normalize(sun->direction());
     frame.sunColor = sun->color() * sun->intensity();
   }
-  std::vector<Batch> list = batches(pass, *cam, stats);
+  std::vector<Batch> list = batches(pass, *cam, box.w, stats);
   glDisable(GL_SCISSOR_TEST);
   const bool shadows = !list.empty() && prepareShadows(*cam, sun, frame, stats);
   // Back to the camera's rectangle of its target (the shadow pass drew elsewhere).
@@ -245,9 +316,9 @@ void SceneDrawer::drawCamera(const CameraPass& pass, const Surface& target, cons
   auto firstBlend = std::find_if(list.begin(), list.end(), [](const Batch& b) { return b.blend; });
   std::vector<Batch> seeThrough(std::make_move_iterator(firstBlend), std::make_move_iterator(list.end()));
   list.erase(firstBlend, list.end());
-  drawBatches(list, frame, false, stats);
+  drawBatches(list, frame, *cam, Pass::Opaque, stats);
   if (cam->clearMode() == ClearMode::Sky) drawSky(*cam, frame, stats);
-  drawBatches(seeThrough, frame, false, stats);
+  drawBatches(seeThrough, frame, *cam, Pass::SeeThrough, stats);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);

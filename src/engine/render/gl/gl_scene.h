@@ -1,8 +1,9 @@
 #pragma once
-// Draws one camera's pass of the render model: the sky, then the visible renderers batched by
-// mesh and material (one instanced draw per batch; see-through ones one by one, far to near),
-// lit by the sun and ambient light, fogged, with the sun's shadow map on the quality levels
-// that ask for it. Private to the GL backend.
+// Draws one camera's pass of the render model: the visible renderers batched by mesh and material
+// (one instanced draw per batch, near to far; see-through ones one by one, far to near after the
+// sky), lit by the sun, ambient light and the nearest point and spot lights (up to four per
+// draw), fogged, with the sun's shadow map on the quality levels that ask for it (drawn again
+// only when the casters or the view of them changed). Private to the GL backend.
 #include <map>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/gl/gl_batches.h"
+#include "engine/render/gl/gl_lod.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/gl_resources.h"
@@ -21,6 +23,13 @@ class Light;
 
 namespace engine::gl {
 
+// A point or spot light as the scene program reads it: position and range; colour times
+// intensity and the cosine of the outer cone (-2 for a point light); the way it shines and the
+// cosine of the inner cone.
+struct LocalLight {
+  Vec4 position, color, direction;
+};
+
 class SceneDrawer {
  public:
   SceneDrawer(Engine& engine, TextureCache& textures);
@@ -30,7 +39,10 @@ class SceneDrawer {
 
   // Draws into the bound target; `box` is the camera's rectangle in it (pixels).
   void drawCamera(const CameraPass& pass, const Surface& target, const Vec4& box, GlFrameStats& stats);
-  void sweep() { meshes_.sweep(); }
+  void sweep() {
+    lods_.sweep();
+    meshes_.sweep();
+  }
   // A vertex array with no inputs, for full-screen triangles drawn from gl_VertexID.
   GLuint emptyVertexArray() const { return emptyVao_; }
 
@@ -49,25 +61,49 @@ class SceneDrawer {
     int shadows = 0;    // 0 none, 1 hard, 2 soft
     float shadowTexel = 0;
     Vec3 skyTop{0}, skyHorizon{0}, skyBottom{0};
-    float time = 0;  // game seconds
+    float time = 0;                  // game seconds
+    std::vector<LocalLight> lights;  // point and spot lights that are on
+  };
+  // What the shadow map was last drawn from: redrawn only when any of it differs.
+  struct ShadowKey {
+    Mat4 lightViewProj{0};
+    int size = 0;
+    std::vector<Mat4> models;
+    std::vector<std::pair<const Mesh*, unsigned>> meshes;  // per batch: mesh and its version
+    bool operator==(const ShadowKey&) const = default;
   };
   // The program of a look (bits of kLit, kTextured, ...), built on first use. A look whose
   // program fails falls back to the default shader's (the failure is logged once).
   Program& program(int look, std::string_view shaderName);
-  std::vector<Batch> batches(const CameraPass& pass, const Camera& cam, GlFrameStats& stats);
+  // `viewHeight`: the camera's rectangle's height in pixels (for the meshes' level of detail).
+  std::vector<Batch> batches(const CameraPass& pass, const Camera& cam, float viewHeight,
+                             GlFrameStats& stats);
   void drawSky(const Camera& cam, Frame& frame, GlFrameStats& stats);
-  void drawBatches(std::vector<Batch>& list, Frame& frame, bool shadowPass, GlFrameStats& stats);
+  // Which of a camera's draws a list is (each keeps its own instance buffer).
+  enum class Pass { Opaque, SeeThrough, Shadow };
+  void drawBatches(std::vector<Batch>& list, Frame& frame, const Camera& cam, Pass pass, GlFrameStats& stats);
   bool prepareShadows(const Camera& cam, const Light* sun, Frame& frame, GlFrameStats& stats);
   void applyFrameUniforms(Program& p, const Frame& frame);
+  // The nearest local lights that reach a batch's bounds, at most four.
+  static constexpr int kMaxLocalLights = 4;
+  struct LightPick {
+    int count = 0;
+    const LocalLight* lights[kMaxLocalLights] = {};
+  };
+  static LightPick pickLights(const Frame& frame, const Batch& batch);
+  static void applyLocalLights(Program& p, const LightPick& pick);
   void bindMaterial(Program& p, const Material& m, int look);
 
   Engine* engine_;
   TextureCache* textures_;
   MeshCache meshes_;
+  LodCache lods_;
   Program sky_;
   GLuint emptyVao_ = 0;
   bool skyFailed_ = false;
   Target shadowMap_;
+  ShadowKey shadowKey_;
+  bool shadowValid_ = false;
   std::map<int, std::unique_ptr<Program>> programs_;
   std::set<int> failed_;
   std::vector<Mat4> instanceData_;

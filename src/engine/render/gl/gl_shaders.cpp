@@ -2,6 +2,12 @@
 
 namespace engine::gl::shaders {
 
+// The sun and ambient light are worked out per vertex and only colours are interpolated: on a
+// software rasteriser every varying and every per-pixel instruction costs, and the game's
+// flat-shaded low-poly models look the same either way. Fog stays per pixel (large floor
+// triangles span its whole range), and so do the shadow-map lookup and point and spot lights
+// (a lamp's pool of light falls inside triangles); a draw that no such light reaches does
+// without them (LOCAL_LIGHTS off).
 const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -11,12 +17,35 @@ layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uTime;
-uniform vec2 uWind;  // strength (metres at 1 m of height), speed
+uniform vec2 uWind;      // strength (metres at 1 m of height), speed
+uniform vec4 uColor;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;    // the way the light travels
+uniform vec3 uSunColor;  // colour times intensity; black without a sun
+uniform vec3 uAmbient;
+out vec4 vColor;  // material colour times vertex colour, lit for the front face
+#if defined(TEXTURED) || defined(CUTOUT)
+out vec2 vUv;
+#endif
+#if defined(FOG) || defined(SKY)
+out vec3 vEye;    // from the camera to the point
+#endif
+#if defined(LIT) && defined(TWO_SIDED)
+out vec3 vBack;   // the lit colour of the back face
+#endif
+#if defined(LIT) && defined(LOCAL_LIGHTS)
+out vec3 vAlbedo; // unlit, for the point and spot lights added per pixel
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vLight;
+#endif
+#if defined(LIT) && defined(SHADOWS)
+out vec3 vSun;    // the sun's share of the front face's light (the back's in vSunBack)
+out vec4 vShadow; // shadow-map coordinates, depth bias
+#ifdef TWO_SIDED
+out vec3 vSunBack;
+#endif
+#endif
+
 void main() {
   vec4 world = aModel * vec4(aPos, 1.0);
 #ifdef WIND
@@ -25,36 +54,96 @@ void main() {
   world.x += sin(phase) * sway;
   world.z += cos(phase * 0.83) * sway * 0.5;
 #endif
-  vWorld = world.xyz;
-  vNormal = mat3(aModel) * aNormal;
+  vec4 albedo = uColor * aColor;
+  vColor = albedo;
+#if defined(TEXTURED) || defined(CUTOUT)
   vUv = aUv;
-  vColor = aColor;
+#endif
+#if defined(FOG) || defined(SKY)
+  vEye = world.xyz - uCameraPos;
+#endif
+#ifdef LIT
+  vec3 n = normalize(mat3(aModel) * aNormal);
+  float ndl = dot(n, -uSunDir);
+  vec3 front = uAmbient, back = uAmbient;
+#ifdef LOCAL_LIGHTS
+  vAlbedo = albedo.rgb;
+  vWorld = world.xyz;
+  vNormal = n;
+#endif
+  vec3 sunFront = uSunColor * max(ndl, 0.0), sunBack = uSunColor * max(-ndl, 0.0);
 #ifdef SHADOWS
-  vLight = uLightViewProj * world;
+  vSun = albedo.rgb * sunFront;
+  vec4 s = uLightViewProj * world;
+  vShadow = vec4(s.xyz / s.w * 0.5 + 0.5, mix(0.004, 0.001, abs(ndl)));
+#ifdef TWO_SIDED
+  vSunBack = albedo.rgb * sunBack;
+#endif
+#else
+  front += sunFront;
+  back += sunBack;
+#endif
+  vColor.rgb = albedo.rgb * front;
+#ifdef TWO_SIDED
+  vBack = albedo.rgb * back;
+#endif
 #endif
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kSceneFragment = R"(
+in vec4 vColor;
+#if defined(TEXTURED) || defined(CUTOUT)
+in vec2 vUv;
+#endif
+#if defined(FOG) || defined(SKY)
+in vec3 vEye;
+#endif
+#if defined(LIT) && defined(TWO_SIDED)
+in vec3 vBack;
+#endif
+#if defined(LIT) && defined(LOCAL_LIGHTS)
+in vec3 vAlbedo;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLight;
+uniform int uLightCount;      // point and spot lights of this draw, at most 4
+uniform vec4 uLightPos[4];    // position, range
+uniform vec4 uLightColor[4];  // colour times intensity, cosine of the outer cone (-2: a point light)
+uniform vec4 uLightDir[4];    // the way a spot light shines, cosine of the inner cone
+
+// Light of the point and spot lights on a surface with normal n.
+vec3 localLight(vec3 world, vec3 n) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 d = uLightPos[i].xyz - world;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-4);
+    float fall = clamp(1.0 - dist * dist / max(uLightPos[i].w * uLightPos[i].w, 1e-4), 0.0, 1.0);
+    fall *= fall;
+    if (uLightColor[i].w > -1.5)
+      fall *= smoothstep(uLightColor[i].w, uLightDir[i].w, dot(-l, uLightDir[i].xyz));
+    sum += uLightColor[i].rgb * (fall * max(dot(n, l), 0.0));
+  }
+  return sum;
+}
+#endif
+#if defined(LIT) && defined(SHADOWS)
+in vec3 vSun;
+in vec4 vShadow;
+#ifdef TWO_SIDED
+in vec3 vSunBack;
+#endif
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform float uCutoff;
-uniform vec3 uSunDir;    // the way the light travels
-uniform vec3 uSunColor;  // colour times intensity; black without a sun
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform int uFogMode;    // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform int uFogMode;    // 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams; // density, start, end
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;    // 0 none, 1 hard, 2 soft
+uniform int uShadows;    // 1 hard, 2 soft
 uniform float uShadowTexel;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
@@ -72,51 +161,90 @@ float fogVisibility(float d) {
   return clamp(f, 0.0, 1.0);
 }
 
-float sunVisibility(float ndl) {
-#ifndef SHADOWS
-  return 1.0;
-#else
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+#if defined(LIT) && defined(SHADOWS)
+float sunVisibility() {
+  vec3 p = vShadow.xyz;
   if (p.z >= 1.0) return 1.0;
-  float bias = mix(0.004, 0.001, ndl);
-  if (uShadows == 1) return texture(uShadowMap, vec3(p.xy, p.z - bias));
+  if (uShadows == 1) return texture(uShadowMap, vec3(p.xy, p.z - vShadow.w));
   float lit = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - vShadow.w));
   return lit / 9.0;
-#endif
 }
+#endif
 
 void main() {
 #ifdef SHADOW_PASS
 #ifdef CUTOUT
-  if ((uColor.a * vColor.a * texture(uMainTex, vUv).a) < uCutoff) discard;
+  if ((vColor.a * texture(uMainTex, vUv).a) < uCutoff) discard;
 #endif
   fragColor = vec4(1.0);
 #else
 #ifdef SKY
-  fragColor = vec4(skyAt(normalize(vWorld - uCameraPos).y), 1.0);
+  fragColor = vec4(skyAt(normalize(vEye).y), 1.0);
 #else
-  vec4 albedo = uColor * vColor;
+  vec4 c = vColor;
+#if defined(LIT) && defined(TWO_SIDED)
+  if (!gl_FrontFacing) c.rgb = vBack;
+#endif
+#if defined(LIT) && defined(SHADOWS)
+#ifdef TWO_SIDED
+  c.rgb += (gl_FrontFacing ? vSun : vSunBack) * sunVisibility();
+#else
+  c.rgb += vSun * sunVisibility();
+#endif
+#endif
+#if defined(LIT) && defined(LOCAL_LIGHTS)
+  vec3 n = normalize(vNormal);
+#ifdef TWO_SIDED
+  if (!gl_FrontFacing) n = -n;
+#endif
+  c.rgb += vAlbedo * localLight(vWorld, n);
+#endif
 #ifdef TEXTURED
-  albedo *= texture(uMainTex, vUv);
+  c *= texture(uMainTex, vUv);
 #endif
 #ifdef CUTOUT
-  if (albedo.a < uCutoff) discard;
+  if (c.a < uCutoff) discard;
 #endif
-  vec3 rgb = albedo.rgb;
-#ifdef LIT
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float ndl = max(dot(n, -uSunDir), 0.0);
-  rgb *= uAmbient + uSunColor * ndl * sunVisibility(ndl);
+#ifdef FOG
+  c.rgb = mix(uFogColor, c.rgb, fogVisibility(length(vEye)));
 #endif
-  if (uFogMode != 0) rgb = mix(uFogColor, rgb, fogVisibility(distance(vWorld, uCameraPos)));
-  fragColor = vec4(rgb, albedo.a);
+  fragColor = c;
 #endif
 #endif
 }
+)";
+
+// The sky behind everything: a grid over the screen at the far plane whose corners take the
+// gradient's colour in their view direction (its `up` bent by a power of 0.7); pixels between
+// blend linearly, which on this fine a grid is within a step of the exact colour.
+const char* const kSkyVertex = R"(
+const int kColumns = 16;
+const int kRows = 24;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+out vec3 vColor;
+void main() {
+  const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+  int cell = gl_VertexID / 6;
+  vec2 at = vec2(ivec2(cell % kColumns, cell / kColumns) + corners[gl_VertexID % 6]);
+  vec2 p = at / vec2(kColumns, kRows) * 2.0 - 1.0;
+  vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+  float up = normalize(far.xyz / far.w - uCameraPos).y;
+  vColor = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(up, 0.7)) : mix(uSkyHorizon, uSkyBottom, pow(-up, 0.7));
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kColorFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* const kFullscreenVertex = R"(
@@ -125,23 +253,6 @@ void main() {
   vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
   vNdc = p;
   gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(
-in vec2 vNdc;
-out vec4 fragColor;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyBottom;
-void main() {
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-  float up = dir.y;
-  vec3 c = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(up, 0.7)) : mix(uSkyHorizon, uSkyBottom, pow(-up, 0.7));
-  fragColor = vec4(c, 1.0);
 }
 )";
 

@@ -1,17 +1,22 @@
 #pragma once
 // GLSL sources of the GL backend (version line and defines are added by gl::Program::build).
 //
-// The scene program is built per look from defines: LIT (sun and ambient), TEXTURED, CUTOUT
-// (alpha test), WIND (vertices sway), SKY (gradient by view direction), SHADOW_PASS (depth only),
-// SHADOWS (reads the sun's shadow map).
-// Vertex inputs: 0 position, 1 normal, 2 uv, 3 colour, 4-7 the instance's model matrix.
+// The scene program is built per look from defines: LIT (sun and ambient per vertex), LOCAL_LIGHTS
+// (with LIT: up to four point or spot lights, per pixel), TEXTURED, CUTOUT (alpha test), WIND (vertices
+// sway), SKY (gradient by view direction), SHADOW_PASS (depth only), SHADOWS (reads the sun's shadow map),
+// FOG (distance fog per pixel), TWO_SIDED (back faces lit as seen from behind). Vertex inputs: 0 position, 1
+// normal, 2 uv, 3 colour, 4-7 the instance's model matrix.
 namespace engine::gl::shaders {
 
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 // A full-screen triangle from gl_VertexID (no inputs), with vNdc in [-1, 1].
 extern const char* const kFullscreenVertex;
-extern const char* const kSkyFragment;
+// The sky gradient: a grid over the screen drawn from gl_VertexID (kSkyVertexCount vertices).
+extern const char* const kSkyVertex;
+inline constexpr int kSkyVertexCount = 16 * 24 * 6;
+// Writes the interpolated vColor (vec3).
+extern const char* const kColorFragment;
 // Screen effects: a colour lookup table plus night-vision grain and vignette.
 extern const char* const kPostFragment;
 // UI: inputs 0 position (pixels), 1 uv, 2 colour, 3 kind (0 picture, 1 glyph coverage).

@@ -56,9 +56,23 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
     AxisBox box = r->worldBounds();
     if (glm::length(box.center() - centre) > radius + kBehind + glm::length(box.extents())) continue;
     casters.add(r->mesh().get(), const_cast<Material*>(&m), lookOf(shader), false,
-                r->transform().localToWorld(), 0);
+                r->transform().localToWorld(), 0, box);
   }
   std::vector<Batch> list = casters.take();
+  frame.shadows = mode == ShadowMode::Soft ? 2 : 1;
+  frame.shadowTexel = 1.0f / size;
+  // A map of the same casters seen the same way is still right: keep it. Swaying and
+  // alpha-tested casters (their pictures may change) are drawn every time.
+  ShadowKey key{frame.lightViewProj, size, {}, {}};
+  bool still = shadowValid_ && shadowMap_.width() == size;
+  for (const Batch& b : list) {
+    key.models.insert(key.models.end(), b.models.begin(), b.models.end());
+    key.meshes.emplace_back(b.mesh, b.mesh->version());
+    if (b.look & (kWind | kCutout)) still = false;
+  }
+  if (still && key == shadowKey_) return true;
+  shadowKey_ = std::move(key);
+  shadowValid_ = true;
   shadowMap_.ensure(size, size, Target::Depth::Texture, 0);
   shadowMap_.bind();
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -69,10 +83,8 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
   glPolygonOffset(1.5f, 3.0f);
   Frame fromSun = frame;
   fromSun.viewProj = frame.lightViewProj;
-  drawBatches(list, fromSun, true, stats);
+  drawBatches(list, fromSun, cam, Pass::Shadow, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  frame.shadows = mode == ShadowMode::Soft ? 2 : 1;
-  frame.shadowTexel = 1.0f / size;
   return true;
 }
 

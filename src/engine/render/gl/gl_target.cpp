@@ -6,18 +6,41 @@
 
 namespace engine::gl {
 
-void Target::ensure(int width, int height, Depth depth, GLenum colorFormat) {
+namespace {
+
+// A multisampled renderbuffer attached to the bound framebuffer.
+GLuint multisampled(GLenum attachment, GLenum format, int samples, int width, int height) {
+  GLuint id = 0;
+  glGenRenderbuffers(1, &id);
+  glBindRenderbuffer(GL_RENDERBUFFER, id);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, id);
+  return id;
+}
+
+}  // namespace
+
+void Target::ensure(int width, int height, Depth depth, GLenum colorFormat, int samples) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (fbo_ && width == width_ && height == height_ && depth == depth_ && colorFormat == colorFormat_) return;
+  samples = samples > 1 ? samples : 0;
+  if (samples && depth == Depth::Texture) depth = Depth::Buffer;
+  if (fbo_ && width == width_ && height == height_ && depth == depth_ && colorFormat == colorFormat_ &&
+      samples == samples_)
+    return;
   release();
   width_ = width;
   height_ = height;
   depth_ = depth;
   colorFormat_ = colorFormat;
+  samples_ = samples;
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  if (colorFormat) {
+  if (samples) {
+    if (colorFormat) colorBuffer_ = multisampled(GL_COLOR_ATTACHMENT0, colorFormat, samples, width, height);
+    if (depth != Depth::None)
+      depthId_ = multisampled(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, samples, width, height);
+  } else if (colorFormat) {
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), width, height, 0, GL_RGBA,
@@ -31,7 +54,9 @@ void Target::ensure(int width, int height, Depth depth, GLenum colorFormat) {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
   }
-  if (depth == Depth::Buffer) {
+  if (samples) {
+    // attached above
+  } else if (depth == Depth::Buffer) {
     glGenRenderbuffers(1, &depthId_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthId_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
@@ -58,6 +83,7 @@ void Target::ensure(int width, int height, Depth depth, GLenum colorFormat) {
 
 void Target::release() {
   if (color_) glDeleteTextures(1, &color_);
+  if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
   if (depthId_) {
     if (depth_ == Depth::Buffer)
       glDeleteRenderbuffers(1, &depthId_);
@@ -65,8 +91,8 @@ void Target::release() {
       glDeleteTextures(1, &depthId_);
   }
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  fbo_ = color_ = depthId_ = 0;
-  width_ = height_ = 0;
+  fbo_ = color_ = depthId_ = colorBuffer_ = 0;
+  width_ = height_ = samples_ = 0;
 }
 
 void Target::bind() const {

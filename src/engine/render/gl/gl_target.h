@@ -22,7 +22,9 @@ class Target {
 
   // (Re)creates the attachments when the size or layout differs; sides at least 1. A depth
   // texture (for shadow maps) is sampled with comparison; `colorFormat` 0 means no colour.
-  void ensure(int width, int height, Depth depth, GLenum colorFormat = GL_RGBA8);
+  // `samples` above 1 makes a multisampled target (renderbuffers only: no textures to sample,
+  // and no depth texture); it is read by resolving it with a blit.
+  void ensure(int width, int height, Depth depth, GLenum colorFormat = GL_RGBA8, int samples = 0);
   void release();
   void bind() const;
 
@@ -31,6 +33,7 @@ class Target {
   GLuint depthTexture() const { return depth_ == Depth::Texture ? depthId_ : 0; }
   int width() const { return width_; }
   int height() const { return height_; }
+  int samples() const { return samples_; }
   Surface surface() const { return {fbo_, width_, height_}; }
 
  private:
@@ -39,6 +42,8 @@ class Target {
   GLuint depthId_ = 0;
   Depth depth_ = Depth::None;
   GLenum colorFormat_ = 0;
+  GLuint colorBuffer_ = 0;  // multisampled colour
+  int samples_ = 0;
   int width_ = 0;
   int height_ = 0;
 };
