@@ -16,27 +16,8 @@ namespace {
 
 using engine::Vec3;
 using engine::Vec4;
-using windowtest::KnownScene;
-using windowtest::WindowTest;
 
-class SceneTest : public WindowTest {
- protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    if (IsSkipped()) return;
-    scene_ = windowtest::buildKnownScene(eng());
-  }
-  // The frame's colour where a world point lands.
-  Vec3 at(const engine::FrameImage& img, Vec3 world) {
-    Vec3 s = scene_.camera->worldToScreenPoint(world);
-    return pixel(img, static_cast<int>(s.x), static_cast<int>(s.y));
-  }
-  engine::FrameImage draw() {
-    frame(2);
-    return capture();
-  }
-  KnownScene scene_{};
-};
+using SceneTest = windowtest::KnownSceneTest;
 
 bool red(Vec3 c) { return c.x > 120 && c.y < 40 && c.z < 40; }
 bool grey(Vec3 c) { return c.x > 40 && c.x < 220 && std::abs(c.x - c.y) < 8 && std::abs(c.y - c.z) < 8; }

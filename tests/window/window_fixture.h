@@ -107,4 +107,23 @@ inline KnownScene buildKnownScene(engine::Engine& eng) {
   return s;
 }
 
+// A window test over the known scene, with the frame's colour where a world point lands.
+class KnownSceneTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
+    scene_ = buildKnownScene(eng());
+  }
+  engine::Vec3 at(const engine::FrameImage& img, engine::Vec3 world) {
+    engine::Vec3 s = scene_.camera->worldToScreenPoint(world);
+    return pixel(img, static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  engine::FrameImage draw() {
+    frame(2);
+    return capture();
+  }
+  KnownScene scene_{};
+};
+
 }  // namespace windowtest

@@ -1,0 +1,170 @@
+// What the window renderer does to stay fast without changing the picture, read back from real
+// frames: point and spot lights, anti-aliasing by quality level, colour tables and shadow maps
+// kept while nothing changes, simpler meshes for what covers few pixels, and text laid out once.
+#include <gmock/gmock.h>
+
+#include "engine/render/effects.h"
+#include "engine/render/gl/gl_font.h"
+#include "engine/render/gl/gl_lod.h"
+#include "engine/render/gl/gl_text.h"
+#include "engine/render/gl/gl_ui.h"
+#include "engine/render/quality.h"
+#include "window_fixture.h"
+
+namespace {
+
+using engine::Vec3;
+using engine::Vec4;
+
+class RenderPathsTest : public windowtest::KnownSceneTest {
+ protected:
+  const engine::GlFrameStats& stats() { return window().frameStats(); }
+};
+
+TEST_F(RenderPathsTest, PointAndSpotLightsLightWhatTheyReach) {
+  // No sun and little ambient light: only the local light brightens the grey floor.
+  scene_.sun->setIntensity(0);
+  eng().service<engine::RenderSettings>().setAmbientLight({0.1f, 0.1f, 0.1f, 1});
+  const Vec3 lit{-2, 0, -1.5f}, far{2.5f, 0, 3};
+  const float dark = at(draw(), lit).x;
+  struct Case {
+    const char* name;
+    engine::LightType type;
+    Vec3 position;
+    Vec3 aim;  // where a spot light points
+  };
+  for (const Case& c : {Case{"point light above the spot", engine::LightType::Point, {-2, 1.5f, -1.5f}, {}},
+                        Case{"spot light aimed at it", engine::LightType::Spot, {-2, 3, -1.5f}, lit}}) {
+    SCOPED_TRACE(c.name);
+    auto& o = eng().createObject("Lamp");
+    o.transform().setPosition(c.position);
+    if (c.type == engine::LightType::Spot) o.transform().lookAt(c.aim);
+    auto& lamp = o.addComponent<engine::Light>(c.type);
+    lamp.setColor({1, 1, 1});
+    lamp.setIntensity(2);
+    lamp.setRange(6);
+    lamp.setSpotAngle(40);
+    engine::FrameImage img = draw();
+    EXPECT_GT(at(img, lit).x, dark + 60) << "the floor under the light";
+    EXPECT_NEAR(at(img, far).x, dark, 8) << "out of its range (or cone) nothing changes";
+    eng().destroy(o);
+  }
+}
+
+TEST_F(RenderPathsTest, AntiAliasingFollowsTheQualityLevelWhereOffered) {
+  engine::GlRenderer& gl = *window().glRenderer();
+  auto& quality = eng().service<engine::QualitySettings>();
+  quality.setQualityLevel(2);  // High asks for 4 samples
+  draw();
+  if (gl.softwareDriver()) {
+    EXPECT_EQ(stats().samples, 0) << "off by default on a software rasteriser";
+  }
+  gl.setMultisampling(true);
+  if (gl.samplesFor(4) == 0) GTEST_SKIP() << "the driver offers no multisampling";
+  engine::FrameImage img = draw();
+  EXPECT_EQ(stats().samples, gl.samplesFor(4));
+  EXPECT_GE(stats().samples, 2);
+  EXPECT_TRUE(windowtest::near(at(img, {0, 0.5f, -0.5f}), at(img, {0.1f, 0.45f, -0.5f}), 30))
+      << "the cube's face reads the same inside";
+  EXPECT_GT(at(img, {0, 0.5f, -0.5f}).x, 120);
+  quality.setQualityLevel(0);
+  draw();
+  EXPECT_EQ(stats().samples, 0) << "Low asks for none";
+}
+
+TEST_F(RenderPathsTest, ColourTablesAreBakedOnlyWhenTheEffectsChange) {
+  auto& grading = scene_.camera->object().addComponent<engine::ColorGrading>();
+  grading.saturation = 0.5f;
+  frame();
+  EXPECT_EQ(stats().colorTables, 1);
+  frame();
+  EXPECT_EQ(stats().colorTables, 0) << "the same settings keep the table";
+  grading.saturation = 0;
+  engine::FrameImage img = draw();
+  const Vec3 cube = at(img, {0, 0.5f, -0.5f});
+  EXPECT_NEAR(cube.x, cube.y, 6) << "the new settings show";
+  frame();
+  EXPECT_EQ(stats().colorTables, 0);
+  scene_.camera->object().addComponent<engine::InfraredEffect>();
+  frame();
+  EXPECT_EQ(stats().colorTables, 1) << "another effect on bakes again";
+}
+
+TEST_F(RenderPathsTest, TheShadowMapIsDrawnAgainOnlyWhenItsCastersMove) {
+  scene_.sun->setShadows(engine::ShadowMode::Soft);
+  eng().service<engine::QualitySettings>().setQualityLevel(2);
+  const Vec3 shaded{0.7f, 0, 0.2f}, open{-0.7f, 0, 0.2f};
+  frame(2);
+  const int still = stats().drawCalls;
+  scene_.cube->transform().setPosition({0, 0.5f, 0.01f});
+  frame();
+  EXPECT_GT(stats().drawCalls, still) << "a moved caster draws the map again";
+  frame();
+  EXPECT_EQ(stats().drawCalls, still);
+  engine::FrameImage img = capture();
+  EXPECT_LT(at(img, shaded).x, at(img, open).x * 0.8f) << "the kept map still shades";
+}
+
+TEST_F(RenderPathsTest, WhatCoversFewPixelsIsDrawnWithASimplerMesh) {
+  scene_.cube->object().setActive(false);
+  auto ball = engine::Mesh::sphere(0.5f, 32, 17);
+  auto& o = eng().createObject("Ball");
+  o.addComponent<engine::MeshRenderer>(ball, windowtest::diffuse("Red", {1, 0, 0, 1}));
+  struct Case {
+    float z;
+    bool whole;
+  };
+  for (Case c : {Case{0, true}, Case{40, false}}) {
+    SCOPED_TRACE(c.z);
+    o.transform().setPosition({0, 0.5f, c.z});
+    scene_.camera->setFarClip(200);
+    engine::FrameImage img = draw();
+    const int floorAndBall = stats().triangles;
+    if (c.whole)
+      EXPECT_EQ(floorAndBall, 2 + ball->triangleCount());
+    else
+      EXPECT_LT(floorAndBall, 2 + ball->triangleCount() * 3 / 4);
+    EXPECT_GT(at(img, {0, 0.5f, c.z}).x, 120) << "still drawn where it stands";
+  }
+}
+
+TEST(MeshMerging, MergesOnTheGridAndKeepsFlatFacesApart) {
+  auto ball = engine::Mesh::sphere(1, 32, 17);
+  auto merged = engine::gl::clusteredMesh(*ball, 4);
+  ASSERT_TRUE(merged);
+  EXPECT_LT(merged->triangleCount(), ball->triangleCount() / 4);
+  for (const Vec3& v : merged->vertices) EXPECT_LE(glm::length(v), 1.001f) << "inside the original's hull";
+  EXPECT_EQ(engine::gl::clusteredMesh(*engine::Mesh::box(), 4), nullptr) << "too few triangles to bother";
+  EXPECT_EQ(engine::gl::clusteredMesh(*ball, 64), nullptr) << "a grid finer than the mesh removes too little";
+}
+
+TEST_F(RenderPathsTest, TextLinesKeepTheirMeasuredWidths) {
+  engine::gl::Font font;
+  ASSERT_TRUE(font.load(engine::gl::UiDrawer::defaultFontPath()));
+  struct Case {
+    const char* text;
+    const char* fits;  // the widest text that fits the width (a space where a line breaks counts)
+    bool wrap;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"Hunt the deer", "Hunt the deer and more", true, {"Hunt the deer"}},
+      {"Hunt the deer  ", "Hunt the deer and more", true, {"Hunt the deer  "}},
+      {"Hunt the deer", "Hunt the ", true, {"Hunt the", "deer"}},
+      {"Hunt\nthe deer", "Hunt the deer and more", true, {"Hunt", "the deer"}},
+      {"Hunt the deer", "Hu", false, {"Hunt the deer"}},
+      {"Hunt  the   deer", "Hunt", true, {"Hunt", "the", "deer"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const float maxWidth = font.width(c.fits, 20) + 0.5f;
+    std::vector<engine::gl::TextLine> lines = engine::gl::layoutLines(font, c.text, 20, maxWidth, c.wrap);
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].text, c.lines[i]);
+      EXPECT_FLOAT_EQ(lines[i].width, font.width(lines[i].text, 20));
+    }
+  }
+}
+
+}  // namespace
