@@ -1,1 +1,1 @@
-longshot_bench(window DEPS engine_window)
+longshot_bench(window DEPS engine_window content content_toolkit)

@@ -1,19 +1,29 @@
 // Frames drawn in a real 1280 x 720 window (vsync off): 100 lit meshes of about 1,000 triangles
-// with a floor, a sky and fog; and 2,000 instanced trees of about 300 triangles. Each frame is the
-// game loop's (events, frame, interface and swap) through to glFinish. Reports the mean and 99th
-// percentile frame time and the draw calls per frame. Under Xvfb on Mesa's software renderer:
+// with a floor, a sky and fog; 2,000 instanced trees of about 300 triangles; and the forest hunt
+// view (the forest ground from its first stand with a herd of animals in front), which also
+// reports the content's memory against its budgets. Each frame is the game loop's (events,
+// frame, interface and swap) through to glFinish. Reports the mean and 99th percentile frame time
+// and, from the renderer's own counters, the draw calls and triangles of a frame after culling,
+// instancing and the simpler meshes of far models. Under Xvfb on Mesa's software renderer:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 0,1 build-bench/bench/bench_window
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <vector>
 
+#include "content/content.h"
+#include "content/landscapes/landscape.h"
+#include "content/sounds/game_sounds.h"
+#include "content/toolkit/art_library.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -77,6 +87,42 @@ void buildTrees(Engine& eng) {
   }
 }
 
+// The forest ground seen from its first stand, 60 degrees wide, with six deer grazing in front.
+void buildHuntView(Engine& eng) {
+  content::registerContent(eng);
+  SceneObject* root = eng.instantiate(content::kForestGround);
+  if (!root) return;
+  const Vec3 stand = root->transform().find("Stands/Stand 1")->position();
+  auto& cam = *eng.find("Camera");
+  cam.transform().setPosition(stand + Vec3(0, 1.6f, 0));
+  cam.transform().setEuler({5, 20, 0});
+  cam.getComponent<Camera>()->setFieldOfView(60);
+  cam.getComponent<Camera>()->setFarClip(800);
+  for (int i = 0; i < 6; ++i) {
+    const Vec3 ahead = cam.transform().forward() * (40.0f + 15.0f * i) +
+                       cam.transform().right() * (static_cast<float>(i % 3 - 1) * 8.0f);
+    eng.instantiate("Deer", Vec3(stand.x + ahead.x, stand.y, stand.z + ahead.z));
+  }
+}
+
+// Pictures and meshes the content library keeps, and the samples of the game's sounds.
+double contentMiB(Engine& eng) {
+  std::size_t bytes = eng.service<content::kit::ArtLibrary>().memoryBytes();
+  for (const std::string& n : content::gameSoundNames())
+    if (auto c = eng.assets().load<AudioClip>(n)) bytes += c->samples().size() * sizeof(float);
+  return static_cast<double>(bytes) / (1 << 20);
+}
+
+// The process's resident memory.
+double residentMiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
 void runFrames(benchmark::State& state, const std::function<void(Engine&)>& build) {
   log::setConsoleLevel(log::Level::Error);
   Engine eng(1);
@@ -88,8 +134,16 @@ void runFrames(benchmark::State& state, const std::function<void(Engine&)>& buil
     state.SkipWithError(("no window: " + why).c_str());
     return;
   }
-  buildWorld(eng);
-  build(eng);
+  const bool huntView = build == nullptr;
+  if (huntView) {
+    buildWorld(eng);
+    eng.find("Floor")->setActive(false);
+    eng.find("Sun")->setActive(false);  // the landscape brings its own
+    buildHuntView(eng);
+  } else {
+    buildWorld(eng);
+    build(eng);
+  }
   auto frame = [&] {
     window.pumpEvents();
     eng.stepFrame(1.0f / 60);
@@ -113,13 +167,21 @@ void runFrames(benchmark::State& state, const std::function<void(Engine&)>& buil
       sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * 0.99))];
   state.counters["draw_calls"] = window.frameStats().drawCalls;
   state.counters["triangles"] = window.frameStats().triangles;
+  if (huntView) {
+    state.counters["culled"] = window.frameStats().culled;
+    state.counters["content_MiB"] = contentMiB(eng);
+    state.counters["resident_MiB"] = residentMiB();
+  }
 }
 
 void BM_LitMeshesFloorSkyFog(benchmark::State& state) { runFrames(state, buildMeshes); }
 void BM_InstancedTrees(benchmark::State& state) { runFrames(state, buildTrees); }
+// Budgets: under 150,000 triangles and 300 draw calls; content under 150 MB.
+void BM_ForestHuntView(benchmark::State& state) { runFrames(state, nullptr); }
 
 BENCHMARK(BM_LitMeshesFloorSkyFog)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstancedTrees)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForestHuntView)->Iterations(kFrames / 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
