@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shader.h"
+#include "rifle/Gun.h"
 
 namespace content {
 namespace {
@@ -90,8 +91,12 @@ void buildGallery(engine::Engine& engine) {
   }
   // Rifles on a low shelf in the front row, people and the jeep between.
   const auto rifles = rifleTemplates();
-  for (SceneObject* rifle : row(engine, rifles, -21, -2, 2.0f, 0.8f))
+  for (SceneObject* rifle : row(engine, rifles, -21, -2, 2.0f, 0.8f)) {
     rifle->transform().setLocalScale(Vec3(1.5f));
+    // Exhibits, not the player's rifle: without its Gun it neither takes the live rifle's place nor
+    // drops below the shelf to rise into the player's hands.
+    if (auto* gun = rifle->getComponent<Footsteps::Gun>()) engine.destroy(*gun);
+  }
   row(engine, std::vector<std::string>{"Hunter", "Walker", "Enemy"}, -8, 2, 2.0f);
   engine.instantiate("Driver", Vec3(-1, 0, 2));
   engine.instantiate("Jeep", Vec3(8, 0, 2), glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));

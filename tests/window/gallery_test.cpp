@@ -77,11 +77,12 @@ TEST_F(GalleryTest, EveryModelIsDrawnWhereItsBoundsProject) {
     eye->transform().lookAt(box.center());
     frame(2);
     const engine::FrameImage with = capture();
+    // Where it is now (an animal's clip may have moved its parts).
+    const PixelRect r = project(cam, boundsOf(*model), with.width, with.height);
     model->setActive(false);
     frame(2);
     const engine::FrameImage without = capture();
 
-    const PixelRect r = project(cam, box, with.width, with.height);
     ASSERT_GT(r.x1 - r.x0, 20) << "big enough on screen to check";
     int drawn = 0;
     for (int y = r.y0; y < r.y1; ++y)

@@ -35,7 +35,7 @@ struct Group {
 
 MeshPtr clusteredMesh(const Mesh& mesh, int cells) {
   const std::size_t n = mesh.vertices.size();
-  if (mesh.triangleCount() < kMinTriangles || cells < 1) return nullptr;
+  if (n == 0 || mesh.triangleCount() < kMinTriangles || cells < 1) return nullptr;
   AxisBox box{mesh.vertices[0], mesh.vertices[0]};
   for (const Vec3& v : mesh.vertices) box.encapsulate(v);
   const Vec3 size = box.size();
