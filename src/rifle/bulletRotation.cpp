@@ -61,8 +61,8 @@ void bulletRotation::onPhysicsStep() {
 
 void bulletRotation::onFrame() {
   if (ended_) return;
+  // The rifle runs the slow-motion clock while this bullet lives.
   auto* gun = Footsteps::Gun::Instance.get();
-  if (gun && gun->ActionSlowMotion) gun->SlowMotionClock();
   // A bullet that touched nothing in time, or left the terrain, is a miss: control comes back now.
   if (!EnemyHit && !ending() && (engine().time().now() - startTime_ >= MissTime || leftTerrain())) {
     DisableActionCam();

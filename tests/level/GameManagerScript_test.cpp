@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "actors/SelfDamage.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "hunt_fixture.h"
 #include "platform/ads_client.h"
+#include "rifle/Gun.h"
 
 namespace {
 
@@ -260,6 +263,29 @@ TEST_F(HuntTest, QuittingMidHuntSavesTheRewardedProfile) {
   auto& saves = eng().service<engine::Storage>().saves();
   EXPECT_EQ(saves.loadInt("MoneyInBank", -1), balance);
   EXPECT_EQ(prefs().getInt("Coins", -1), balance);
+}
+
+}  // namespace
+
+namespace {
+
+using hunttest::HuntTest;
+
+TEST_F(HuntTest, TheBackKeyPausesOnlyALiveLevel) {
+  buildHunt();
+  step();
+  auto& script = eng().service<engine::Input>().script();
+  script.tapKey(engine::Key::Escape);
+  step(2);
+  EXPECT_FALSE(gm->PauseMenuPanel->activeSelf());  // the briefing is still up
+  level::LevelManager::levelsActivated = true;
+  script.tapKey(engine::Key::Escape);
+  step(2);
+  EXPECT_TRUE(gm->PauseMenuPanel->activeSelf());
+  EXPECT_EQ(eng().time().scale(), 0.0f);
+  EXPECT_FALSE(Footsteps::Gun::showCrosshairImg);
+  gm->Resume();
+  EXPECT_TRUE(Footsteps::Gun::showCrosshairImg);
 }
 
 }  // namespace
