@@ -2,6 +2,8 @@
 // once into the profile, the progression keys, pause and resume, and the heads-up display switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "actors/SelfDamage.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -235,6 +237,23 @@ TEST_F(HuntTest, PauseRequestsOneInterstitialUntilResumed) {
   gm->Resume();
   gm->PauseMenu();
   EXPECT_EQ(level::GameManagerScript::adPauseCount(), before + 2);
+}
+
+TEST_F(HuntTest, AnInterstitialThatFailsToShowAsksForTheNextOnceWithoutLooping) {
+  auto& ads = platform::AdsClient::create(eng());  // never started: every request fails
+  buildHunt();
+  step();
+  gm->PauseMenu();
+  const auto& events = ads.history();
+  auto failedShow = std::find_if(events.begin(), events.end(), [](const platform::AdEvent& e) {
+    return e.type == platform::AdEvent::Type::Failed;
+  });
+  ASSERT_NE(failedShow, events.end());
+  const auto loadsAfter = std::count_if(failedShow, events.end(), [](const platform::AdEvent& e) {
+    return e.type == platform::AdEvent::Type::LoadFailed;
+  });
+  // The pause point's own load, and the one the failed show asks for; a failed load asks nothing.
+  EXPECT_EQ(loadsAfter, 2);
 }
 
 TEST_F(HuntTest, WithoutAnAdServiceThePausePointIsNotReached) {

@@ -204,6 +204,17 @@ INSTANTIATE_TEST_SUITE_P(Layers, BloodPlacement,
                                            BloodCase{"Layer9", 9, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BulletCameraTest, TheRidingCameraWatchesTheBulletModel) {
+  auto& bullet = shoot(Vec3(0, 50, 0), Vec3(0, 50, 1));
+  step(3);
+  auto* cam = eng().find("BulletCamera");
+  ASSERT_NE(cam, nullptr);
+  ASSERT_TRUE(bullet.UnChildBulletCamera);
+  const Vec3 toModel = glm::normalize(bullet.bullet->transform().position() - cam->transform().position());
+  EXPECT_GT(glm::dot(cam->transform().forward(), toModel), 0.999f);
+  EXPECT_TRUE(cam->getComponent<engine::AudioListener>()->enabled());
+}
+
 class BulletCameraQuitTest : public BulletCameraTest {
  protected:
   BulletCameraQuitTest() { withStartupScene = true; }
