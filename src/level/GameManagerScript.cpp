@@ -26,6 +26,7 @@
 #include "platform/ads_client.h"
 #include "platform/hud_markers.h"
 #include "rifle/Gun.h"
+#include "rifle/infrared.h"
 
 namespace level {
 
@@ -135,8 +136,9 @@ void GameManagerScript::onFrame() {
     GameOver();
     once = true;
   }
-  if (targetsLeft() <= 0 && !LvlOnce1 && levelLive() && !failed) {
+  if (targetsLeft() <= 0 && !LvlOnce1 && levelLive() && !failed && !organShotMissed()) {
     invoke("LevelCompleted", kCompletionDelay);
+    if (auto* view = rifle::infrared::Instance.get(); view && view->InfraredIsOn) view->InfraredOFF();
     if (auto* gun = sceneRifle(engine())) gun->Zooming = false;
     LvlOnce1 = true;
   }
@@ -156,6 +158,11 @@ bool GameManagerScript::failureDue() const {
 }
 
 int GameManagerScript::targetsLeft() const { return LevelManager::deers; }
+// A refused kill on an organ-shot level fails the hunt after its delay; it never completes.
+bool GameManagerScript::organShotMissed() const {
+  const LevelManager* table = LevelManager::instance.get();
+  return table && table->organShotMissed;
+}
 bool GameManagerScript::levelLive() const { return LevelManager::levelsActivated; }
 
 SceneFadeInOut* GameManagerScript::fadeOverlay() {

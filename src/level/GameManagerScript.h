@@ -9,8 +9,8 @@
 // cannot fail. The class-wide counters live for the whole run and are never reset here.
 //
 // Progression is applied to the mode the hunt started in and reaches every level of both modes.
-// All operations are complete except the X-ray view's switch-off at the last kill (no X-ray view
-// yet). Others read Instance, player, txtTimer and RateusPanel.
+// All operations are complete; at the last kill the X-ray view goes off. A level whose organ-shot
+// rule refused a kill never completes. Others read Instance, player, txtTimer and RateusPanel.
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +133,7 @@ class GameManagerScript : public engine::Component {
   void adPoint(int& counter, bool serve);
   bool failureDue() const;
   int targetsLeft() const;
+  bool organShotMissed() const;
   bool levelLive() const;
   int money() const;
 

@@ -18,6 +18,7 @@
 #include "level/TextTyper.h"
 #include "level/Timer.h"
 #include "platform/ads_client.h"
+#include "rifle/infrared.h"
 
 namespace level {
 
@@ -103,6 +104,27 @@ constexpr const char* kStartHerbilevel = "StartHerbilevel";
 constexpr const char* kStartCarnilevel = "StartCarnilevel";
 constexpr float kHuntPhysicsStep = 0.0167f;
 constexpr float kCompletionDelay = 2.0f;
+
+// The X-ray view's switches for the level's organ, when the scene has the view.
+void setUpOrganShot(Organ organ) {
+  rifle::infrared* view = rifle::infrared::Instance.get();
+  if (!view) return;
+  view->EnableInfraredInGame = true;
+  if (organ == Organ::HeartTutorial) {
+    view->InfraredTutorial = true;
+    view->Heart = true;
+    view->CheckItsTutorialOrNot();
+    return;
+  }
+  // The tutorial's fire-button copy stays away; on the lung level with the hint, a hand points at
+  // the X-ray button.
+  entry(view->ButtonObjs, 0, "infrared.ButtonObjs").setActive(false);
+  if (organ == Organ::LungHint) entry(view->PointingHandsObj, 2, "infrared.PointingHandsObj").setActive(true);
+  if (organ == Organ::Brain)
+    view->Brain = true;
+  else
+    view->Lung = true;
+}
 
 }  // namespace
 
@@ -226,9 +248,9 @@ void LevelManager::chooseRifle() {
 void LevelManager::GameLogic() {
   if (const LevelRow* row = rowOf(animalLevel, n)) {
     if (row->organ != Organ::None) {
-      // The X-ray view's own switches (tutorial, hint hand, organ) belong to that view; the level
-      // keeps the flag that hit resolution reads.
       Infrared_Level = true;
+      // A short array of the view's is reported and the level goes on without that switch.
+      engine().guard(this, "organ-shot set-up", [&] { setUpOrganShot(row->organ); });
     }
     engine::contentCheck(static_cast<bool>(ObjectiveText), "LevelManager has no ObjectiveText");
     auto* objective = ObjectiveText->getComponentInChildren<engine::Label>(true);
@@ -276,7 +298,7 @@ void LevelManager::onFrame() {
   bool labelMissing = !remainingDeers;
   if (!labelMissing) remainingDeers->setText(std::to_string(deers));
 
-  if (deers == 0 && !lvlOnce) {
+  if (deers == 0 && !lvlOnce && !organShotMissed) {
     lvlOnce = true;
     invoke("LevelCompleteFunc", kCompletionDelay);
   }

@@ -78,6 +78,9 @@ class LevelManager : public engine::Component {
   engine::Ref<engine::Canvas> canvas;
   engine::Ref<engine::SceneObject> pickup;  // not used
   bool Infrared_Level = false;              // this level needs an organ shot (read by hit resolution)
+  // A kill on this organ-shot level was refused (set by hit resolution): the hunt is failing and
+  // never completes, not even at a remaining count of 0.
+  bool organShotMissed = false;
   engine::Ref<VelmorScripts::SO_Weapons> So_weapons;
   Animaltype animalType = Animaltype::Deer;
   std::string shader;      // not used

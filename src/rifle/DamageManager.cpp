@@ -13,6 +13,7 @@
 #include "level/LevelManager.h"
 #include "platform/hud_markers.h"
 #include "rifle/Gun.h"
+#include "rifle/infrared.h"
 
 namespace rifle {
 namespace {
@@ -52,9 +53,8 @@ void DamageManager::Dead(int suffix) {
   }
   engine().destroy(object(), kRemoveAfter);
   // A body kill fails a level that asks for an organ shot (the kill still counts).
-  const level::LevelManager* table = level::LevelManager::instance.get();
-  if (isIncluded != kExempt && table && table->Infrared_Level)
-    invoke("MissedShootGamedOver", kMissedShotDelay);
+  level::LevelManager* table = level::LevelManager::instance.get();
+  if (isIncluded != kExempt && table && table->Infrared_Level) refuseKill(*table);
   if (!DummyAnimal) CountKill();
   if (HUDElementObj) HUDElementObj->setActive(false);
   StopAnimal(true);
@@ -66,16 +66,34 @@ void DamageManager::ActionBulletDead() {
   if (!OnlyOnce || dead_) return;
   dead_ = true;
   engine().destroy(object(), kRemoveAfter);
-  // The X-ray rule of a bullet-camera kill reads the X-ray view's flags at the shot (was it in use,
-  // was an organ under the crosshair) once the X-ray view exists in this build; until then the
-  // view is never in use and the kill counts. An animal exempt from the rule, or one killed
-  // without a level table, counts as well, as an ordinary death does.
-  if (!DummyAnimal) CountKill();
+  // The X-ray rule of a bullet-camera kill reads the X-ray view's flags of the shot that sent the
+  // bullet: taken without the view, or with an organ under the crosshair, the kill counts; with
+  // the view on and no organ under it, it is refused. An animal exempt from the rule, or one killed
+  // without a level table, counts as an ordinary death does. A scene without the view takes
+  // every shot as one without it.
+  level::LevelManager* table = level::LevelManager::instance.get();
+  const infrared* view = infrared::Instance.get();
+  bool counts = true;
+  if (isIncluded != kExempt && table && view && view->InfraredShoot) {
+    if (view->OrganShoot) {
+      engine::log::info("ORGAN SHOOT");
+    } else {
+      counts = false;
+      refuseKill(*table);
+    }
+  }
+  if (counts && !DummyAnimal) CountKill();
   StopAnimal(false);
   setEnabled(false);
   RemoveMarkers();
   if (HUDElementObj) HUDElementObj->setActive(false);
   OnlyOnce = false;
+}
+
+// The hunt fails 3 s later; from now on it cannot complete, even when this was its last animal.
+void DamageManager::refuseKill(level::LevelManager& table) {
+  table.organShotMissed = true;
+  invoke("MissedShootGamedOver", kMissedShotDelay);
 }
 
 void DamageManager::MissedShootGamedOver() {

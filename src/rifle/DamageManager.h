@@ -4,7 +4,9 @@
 // the level's remaining count, the X-ray rule of organ-shot levels) and what death stops.
 //
 // Death destroys the animal 7 game seconds later; a failed organ-shot rule ends the hunt 3 game
-// seconds later, through the hunt controller. A kill is counted at most once per animal.
+// seconds later, through the hunt controller, and from then on the level cannot complete. A
+// bullet-camera kill reads the X-ray view's flags of the shot (rifle::infrared). A kill is counted
+// at most once per animal.
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 }  // namespace engine
+
+namespace level {
+class LevelManager;
+}
 
 namespace rifle {
 
@@ -49,6 +55,7 @@ class DamageManager : public engine::Component {
 
  private:
   void MissedShootGamedOver();
+  void refuseKill(level::LevelManager& table);
   void CountKill();
   void StopAnimal(bool playFall);
   void RemoveMarkers();

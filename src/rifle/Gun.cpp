@@ -22,6 +22,7 @@
 #include "level/GameManagerScript.h"
 #include "level/LevelManager.h"
 #include "platform/first_person_controller.h"
+#include "rifle/AnimalInfraredHandling.h"
 #include "rifle/Hit_Body.h"
 #include "rifle/bulletRotation.h"
 
@@ -38,9 +39,6 @@ constexpr float kPoseFade = 0.5f;    // cross-fade into the bolt and reload clip
 void playOnce(engine::AudioSource* source, const engine::Ref<engine::AudioClip>& clip) {
   if (source && clip) source->playOneShot(clip);
 }
-
-// Every layer a shot can strike (the engine's ignore-ray-cast layer never is).
-constexpr unsigned kShotLayers = engine::kAllLayers & ~engine::layerBit(engine::kIgnoreRaycastLayer);
 
 // The animal a body receiver belongs to: its RootObject, else the top of its hierarchy.
 engine::SceneObject& animalRoot(rifle::Hit_Body& body) {
@@ -92,7 +90,10 @@ void Gun::onStart() {
 
 // --- commands ---
 
-void Gun::Zoom() { Zooming = !Zooming; }
+void Gun::Zoom() {
+  Zooming = !Zooming;
+  ZoomXrayButton();
+}
 
 void Gun::ZoomToggle() {
   const int next = IndexZoom + 1;
@@ -186,6 +187,7 @@ bool Gun::centreRay(engine::RayHit& hit, unsigned mask, std::vector<engine::Scen
 
 void Gun::Shoot() {
   if (!Active) return;
+  TutorialFirePress();
   // Asked before the gate: a refused shot still takes its turn at the bullet camera.
   if (Zooming && ActionCamTurn(Counter, level::LevelManager::deers, level::LevelManager::totalDeers))
     CanEnableActionCamOrNot();
@@ -201,6 +203,7 @@ void Gun::Shoot() {
                       bulletslow));
       ActionSlowMotion = false;
     }
+    InfraredShotBookkeeping();
     std::vector<engine::SceneObject*> alerts;
     engine::RayHit hit;
     const bool struck = centreRay(hit, kShotLayers, &alerts);
@@ -328,6 +331,7 @@ void Gun::onFrame() {
     }
   }
   if (audiosource) audiosource->setPitch(std::max(engine().time().scale(), 0.5f));
+  OrganTargeting();
 }
 
 // --- the cycle ---
@@ -556,6 +560,8 @@ void Gun::fields(engine::Fields& f) {
   ENGINE_FIELD(f, DisableObjsInZooming);
   ENGINE_FIELD(f, blood);
   ENGINE_FIELD(f, InternalOrganAtTarget);
+  ENGINE_FIELD(f, InternalOrganAnimal_AtTarget);
+  ENGINE_FIELD(f, AnimalShootNotInternalOrgan);
 }
 
 const engine::MessageTableBase* Gun::messageTable() const {

@@ -8,11 +8,14 @@
 // Units: seconds of game time, degrees of field of view, metres. Templates are named by their
 // registered template name (empty: none). Every optional reference may be empty and is then skipped.
 //
-// Every operation is complete; the X-ray view's part (organ targeting, its button and tutorial) and
-// the gazelle's locomotion join when those classes exist.
+// While the X-ray view (rifle::infrared) is on, the rifle tracks the organ under the crosshair each
+// frame and, at a shot, writes the view's organ-shot flags; zooming brings its button and the scope
+// going down takes it away. Every operation is complete; the gazelle's locomotion joins when it
+// exists.
 #include <string>
 #include <vector>
 
+#include "engine/core/layers.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 
@@ -30,6 +33,11 @@ class UIGroup;
 namespace platform {
 class FirstPersonController;
 }
+
+namespace rifle {
+class AnimalInfraredHandling;
+class infrared;
+}  // namespace rifle
 
 namespace Footsteps {
 
@@ -82,10 +90,11 @@ class Gun : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>> DisableObjsInZooming;  // back on when the bullet camera ends
   std::string blood;                                                   // template placed at a normal hit
   unsigned InternalOrgan = 0;  // layer mask of the animals' organ colliders
+  // While zoomed with the X-ray view on: an organ is under the crosshair, and whose it is.
   bool InternalOrganAtTarget = false;
-  // The X-ray view's per-animal handlers under the crosshair (with and without an organ under it).
-  engine::Ref<engine::Component> InternalOrganAnimal_AtTarget;
-  engine::Ref<engine::Component> AnimalShootNotInternalOrgan;
+  engine::Ref<rifle::AnimalInfraredHandling> InternalOrganAnimal_AtTarget;
+  // The animal under the crosshair when no organ is.
+  engine::Ref<rifle::AnimalInfraredHandling> AnimalShootNotInternalOrgan;
 
   // --- shared, one per program run ---
   static inline engine::Ref<Gun> Instance;        // the live rifle, set when its scene starts
@@ -126,6 +135,21 @@ class Gun : public engine::Component {
   void onOverlay() override;
 
  private:
+  // Every layer a shot can strike (the engine's ignore-ray-cast layer never is).
+  static constexpr unsigned kShotLayers = engine::kAllLayers & ~engine::layerBit(engine::kIgnoreRaycastLayer);
+
+  // --- the X-ray view's part (Gun_xray.cpp) ---
+  // The fire press of the X-ray tutorial: the look comes back and the tutorial hears of it.
+  void TutorialFirePress();
+  // The X-ray button follows the scope: up shows it, down hides it and switches the view off.
+  void ZoomXrayButton();
+  // The organ-shot flags of this shot (cleared, then set when the view is on) and its colliders.
+  void InfraredShotBookkeeping();
+  // Each frame while zoomed with the view on: the organ (or the animal) under the crosshair.
+  void OrganTargeting();
+  void firstOrganInTutorial(engine::SceneObject& organ, rifle::infrared& view);
+  void fpsControllerOn(bool on);
+
   // The ray from NormalCamera through the centre of its view against `mask`: its hit is the first
   // collider that is not an alert volume ("stg"); the alert volumes crossed before it go to `alerts`.
   bool centreRay(engine::RayHit& hit, unsigned mask, std::vector<engine::SceneObject*>* alerts = nullptr);

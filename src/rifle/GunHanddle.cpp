@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "platform/first_person_controller.h"
 #include "rifle/Gun.h"
+#include "rifle/infrared.h"
 
 namespace Footsteps {
 
@@ -24,6 +25,9 @@ void GunHanddle::Shoot() {
 }
 
 void GunHanddle::Zoom() {
+  if (auto* view = rifle::infrared::Instance.get();
+      view && view->EnableInfraredInGame && view->InfraredTutorial)
+    view->TutorialZoomButtonPressed();
   if (CurrentGun) CurrentGun->Zoom();
 }
 

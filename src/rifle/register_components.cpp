@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "platform/smooth_follow.h"
 #include "rifle/ActivateDifferentCameraOrDifferentProperties.h"
+#include "rifle/AnimalInfraredHandling.h"
 #include "rifle/CameraCollision.h"
 #include "rifle/CircleHealthBar.h"
 #include "rifle/DamageManager.h"
@@ -18,6 +19,7 @@
 #include "rifle/WeaponEnableAndIKAccordingToTheWeaponSelected.h"
 #include "rifle/bulletRotation.h"
 #include "rifle/camerSlowMo.h"
+#include "rifle/infrared.h"
 
 namespace rifle {
 
@@ -40,6 +42,8 @@ void registerComponentClasses() {
   ComponentClasses::registerClass<camerSlowMo>();
   ComponentClasses::registerClass<ActivateDifferentCameraOrDifferentProperties>();
   ComponentClasses::registerClass<platform::SmoothFollow>();
+  ComponentClasses::registerClass<infrared>();
+  ComponentClasses::registerClass<AnimalInfraredHandling>();
 }
 
 }  // namespace rifle

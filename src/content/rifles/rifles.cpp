@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/animals/hit_region.h"
 #include "content/animals/part_mesh.h"
 #include "content/toolkit/art_library.h"
 #include "data/SO_Weapons.h"
@@ -206,7 +207,8 @@ void armRifle(engine::Engine& engine, engine::SceneObject& root, engine::SceneOb
   gun.Shell = "Shell";
   gun.MuzzleFX = "MuzzleFlash";
   gun.blood = "BloodSpray";
-  gun.bulletslow = "bulletslow";  // the bullet camera's bullet (bullet_camera.h)
+  gun.bulletslow = "bulletslow";                      // the bullet camera's bullet (bullet_camera.h)
+  gun.InternalOrgan = engine::layerBit(kOrganLayer);  // the X-ray view's organ colliders
   for (engine::Transform* child : model.transform().children()) {
     if (child->object().name() == "ShellSpawn") gun.ShellSpawn = &child->object();
     if (child->object().name() == "MuzzlePoint") gun.MuzzlePoint = &child->object();
