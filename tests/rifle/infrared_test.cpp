@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "content/animals/hit_region.h"
+#include "content/rifles/xray_view.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/colliders.h"
@@ -18,6 +20,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/storage/storage.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "level/GameManagerScript.h"
 #include "level/LevelManager.h"
@@ -332,6 +336,76 @@ TEST_F(InfraredTest, AnAnimalWithoutTheAskedOrganIsOneContentError) {
   EXPECT_EQ(logs().count(engine::log::Level::Error, "NoLungDeer"), 1);
 }
 
+// The level table offers the view on its organ levels, with the organ kind, the tutorial (Herbi 2)
+// or the hand pointing at the X-ray button (Herbi 10); other levels leave it as the scene set it.
+TEST_F(InfraredTest, TheLevelTableSetsUpTheOrganLevels) {
+  struct Case {
+    int mode, n;
+    bool offered, heart, lung, brain, tutorial;
+    const char* copies;  // fire, zoom, X-ray copies shown after the set-up
+    bool xrayHand;
+  };
+  const Case cases[] = {{0, 2, true, true, false, false, true, "010", false},
+                        {0, 10, true, false, true, false, false, "000", true},
+                        {1, 2, true, false, true, false, false, "000", false},
+                        {1, 5, true, false, false, true, false, "000", false},
+                        {0, 1, false, false, false, false, false, "100", false}};
+  auto& prefs = eng().service<engine::Storage>().prefs();
+  prefs.setInt("Sniper", 0);  // no rifle to place: the table goes straight to the objective
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.n);
+    level(Kind::Heart);
+    xray->Heart = false;
+    xray->EnableInfraredInGame = xray->InfraredTutorial = false;
+    xray->TutorialDeactivePointingHandAndButtons();
+    xray->ButtonObjs[0]->setActive(true);
+    prefs.setInt("animalLevel", c.mode);
+    prefs.setInt(c.mode == 0 ? "StartHerbilevel" : "StartCarnilevel", c.n);
+    auto& table = eng().createObject("LevelManager").addComponent<level::LevelManager>();
+    EXPECT_EQ(table.Infrared_Level, c.offered);
+    EXPECT_EQ(xray->EnableInfraredInGame, c.offered);
+    EXPECT_EQ(xray->Heart, c.heart);
+    EXPECT_EQ(xray->Lung, c.lung);
+    EXPECT_EQ(xray->Brain, c.brain);
+    EXPECT_EQ(xray->InfraredTutorial, c.tutorial);
+    std::string copies;
+    for (int i = 0; i < 3; ++i) copies += shown(xray->ButtonObjs, i) ? '1' : '0';
+    EXPECT_EQ(copies, c.copies);
+    EXPECT_EQ(shown(xray->PointingHandsObj, 2), c.xrayHand);
+    eng().destroy(table.object());
+    step();
+  }
+}
+
+// The scene kit: the view starts not offered, its button presses the view on and off, the
+// tutorial copies act as the real controls, and the organ camera draws only the organ layer
+// over the view.
+TEST_F(InfraredTest, TheSceneKitWiresTheButtonTheCopiesAndTheOrganCamera) {
+  rifle::infrared& kit = content::addXrayView(eng(), view->object());
+  step();
+  EXPECT_EQ(rifle::infrared::Instance.get(), &kit);
+  EXPECT_FALSE(kit.EnableInfraredInGame);
+  ASSERT_EQ(kit.ButtonObjs.size(), 3u);
+  ASSERT_EQ(kit.PointingHandsObj.size(), 3u);
+  ASSERT_EQ(kit.TutorialText.size(), 1u);
+  auto* organCamera = kit.CameraInternalOrgan->getComponent<engine::Camera>();
+  EXPECT_EQ(organCamera->cullingMask(), 1u << content::kOrganLayer);
+  EXPECT_EQ(organCamera->clearMode(), engine::ClearMode::DepthOnly);
+  EXPECT_GT(organCamera->depth(), view->depth());
+  EXPECT_FALSE(kit.CameraInternalOrgan->activeSelf());
+
+  kit.EnableInfraredInGame = true;
+  kit.ButtonObjs[1]->setActive(true);
+  ASSERT_TRUE(kit.ButtonObjs[1]->getComponent<engine::Button>()->click());
+  EXPECT_TRUE(gun->Zooming) << "the zoom copy zooms";
+  ASSERT_TRUE(kit.InfraredButtonObj->activeSelf()) << "the scope brings the button";
+  kit.InfraredButtonObj->getComponent<engine::Button>()->click();
+  EXPECT_TRUE(kit.InfraredIsOn);
+  EXPECT_TRUE(kit.CameraInternalOrgan->activeSelf());
+  kit.InfraredButtonObj->getComponent<engine::Button>()->click();
+  EXPECT_FALSE(kit.InfraredIsOn);
+}
+
 // The organ-shot rule on a one-animal organ level with the hunt controller watching: a normal
 // kill counts and fails the hunt (never completes it); a bullet-camera kill counts and completes
 // when the crosshair rested on the organ, and is refused and fails when it did not; a bullet-camera
@@ -344,6 +418,8 @@ struct RuleCase {
   int deersAfter;
   bool organLog, fails;
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class OrganRuleTest : public InfraredTest, public testing::WithParamInterface<RuleCase> {
  protected:
