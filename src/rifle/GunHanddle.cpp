@@ -1,5 +1,6 @@
 #include "rifle/GunHanddle.h"
 
+#include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "platform/first_person_controller.h"
 #include "rifle/Gun.h"
@@ -25,9 +26,10 @@ void GunHanddle::Shoot() {
 }
 
 void GunHanddle::Zoom() {
+  // A tutorial with broken content is reported and the scope still goes up.
   if (auto* view = rifle::infrared::Instance.get();
       view && view->EnableInfraredInGame && view->InfraredTutorial)
-    view->TutorialZoomButtonPressed();
+    engine().guard(this, "X-ray tutorial", [view] { view->TutorialZoomButtonPressed(); });
   if (CurrentGun) CurrentGun->Zoom();
 }
 

@@ -254,6 +254,16 @@ TEST_F(InfraredTest, TheTutorialWalksThroughZoomXrayAndFire) {
   EXPECT_TRUE(xray->OrganShoot);
 }
 
+// A tutorial short of a button copy is one content error at its step; the scope still goes up.
+TEST_F(InfraredTest, ATutorialShortOfAButtonCopyIsReportedAndTheScopeStillGoesUp) {
+  xray->InfraredTutorial = true;
+  xray->ButtonObjs.pop_back();
+  logs().clear();
+  holder->Zoom();
+  EXPECT_TRUE(gun->Zooming);
+  EXPECT_EQ(logs().count(engine::log::Level::Error, "ButtonObjs"), 1);
+}
+
 // The tutorial starts by itself a second after the scene starts; a level without it shows nothing.
 TEST_F(InfraredTest, TheTutorialsFirstStepComesOneSecondAfterTheStart) {
   rifle::infrared* first = xray;
