@@ -203,6 +203,11 @@ TEST_F(InfraredTest, TheScopeBringsTheButtonAndLoweringItSwitchesTheViewOff) {
   EXPECT_TRUE(xray->InfraredButtonObj->activeSelf());
   xray->InfraredButton();
   ASSERT_TRUE(xray->InfraredIsOn);
+  step(120);
+  EXPECT_LT(view->fieldOfView(), 30) << "zoomed";
+  EXPECT_NEAR(xray->CameraInternalOrgan->getComponent<engine::Camera>()->fieldOfView(), view->fieldOfView(),
+              0.05f)
+      << "the organs zoom with the scope";
   holder->Zoom();
   EXPECT_FALSE(gun->Zooming);
   EXPECT_FALSE(xray->InfraredButtonObj->activeSelf());
