@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "actors/AnimalMovement.h"
+#include "actors/GazelleMovement.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -109,6 +110,8 @@ void DamageManager::StopAnimal(bool playFall) {
   // A bullet-camera death finds the animal already stopped by the shot: only the agent goes.
   if (playFall)
     if (auto* walker = object().getComponent<actors::AnimalMovement>()) walker->setEnabled(false);
+  // A gazelle is switched off on both roads: the bullet camera may reach one the shot did not freeze.
+  if (auto* gazelle = object().getComponent<actors::GazelleMovement>()) gazelle->setEnabled(false);
   if (auto* agent = object().getComponent<engine::NavAgent>()) agent->setEnabled(false);
   if (!playFall) return;
   auto* player = object().getComponentInChildren<engine::ClipPlayer>();

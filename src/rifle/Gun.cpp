@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "actors/AnimalMovement.h"
+#include "actors/GazelleMovement.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -49,6 +50,7 @@ engine::SceneObject& animalRoot(rifle::Hit_Body& body) {
 // A bullet-camera shot freezes its animal where it stands: the bullet deals the damage later.
 void freezeAnimal(engine::SceneObject& root) {
   if (auto* walk = root.getComponent<actors::AnimalMovement>()) walk->setEnabled(false);
+  if (auto* gazelle = root.getComponent<actors::GazelleMovement>()) gazelle->setEnabled(false);
   if (auto* anim = root.getComponentInChildren<engine::ClipPlayer>()) anim->stop();
   if (auto* agent = root.getComponent<engine::NavAgent>(); agent && agent->isOnNavMesh()) {
     agent->setStopped(true);
@@ -58,7 +60,10 @@ void freezeAnimal(engine::SceneObject& root) {
 
 // An alert volume ("stg") crossed by a shot puts its animal into attack mode.
 void alertAnimal(engine::SceneObject& volume) {
-  if (auto* walk = volume.getComponentInParent<actors::AnimalMovement>()) walk->Attack = true;
+  if (auto* walk = volume.getComponentInParent<actors::AnimalMovement>())
+    walk->Attack = true;
+  else if (auto* gazelle = volume.getComponentInParent<actors::GazelleMovement>())
+    gazelle->Attack = true;
 }
 
 }  // namespace
@@ -249,7 +254,9 @@ void Gun::Shoot() {
 
 bool Gun::CanEnableActionCamOrNot() {
   engine::RayHit hit;
-  ActionSlowMotion = centreRay(hit, kShotLayers) && hit.object()->getComponent<rifle::Hit_Body>() != nullptr;
+  ActionSlowMotion =
+      centreRay(hit, kShotLayers) && (hit.object()->getComponent<rifle::Hit_Body>() != nullptr ||
+                                      hit.object()->getComponent<actors::GazelleMovement>() != nullptr);
   return ActionSlowMotion;
 }
 

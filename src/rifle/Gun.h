@@ -10,8 +10,7 @@
 //
 // While the X-ray view (rifle::infrared) is on, the rifle tracks the organ under the crosshair each
 // frame and, at a shot, writes the view's organ-shot flags; zooming brings its button and the scope
-// going down takes it away. Every operation is complete; the gazelle's locomotion joins when it
-// exists.
+// going down takes it away. Every operation is complete, the gazelle's part included.
 #include <string>
 #include <vector>
 
