@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "actors/DeerTriggered.h"
+#include "actors/GameOverTrigger.h"
 #include "actors/GameOverTrigger10.h"
 #include "actors/WallAnimation.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip_player.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
+#include "level/GameManagerScript.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -32,6 +34,12 @@ class TriggerVolumeTest : public testsupport::EngineTest {
     o.addComponent<engine::Rigidbody>().setKinematic(true);
     return o;
   }
+  // A bare hunt controller: its failures are counted by the game-over ad point.
+  void huntController() {
+    eng().createObject("GUI_Manager").addComponent<level::GameManagerScript>();
+    step();
+  }
+  static int failures() { return level::GameManagerScript::adGameOverCount(); }
 };
 
 // Every held-back animal comes on, one each 5 s from the last element down, element 0 included;
@@ -65,16 +73,30 @@ TEST_F(TriggerVolumeTest, HeldBackAnimalsComeOnEveryFiveSecondsFromTheLast) {
   EXPECT_EQ(t.activated(), 5);
 }
 
-TEST_F(TriggerVolumeTest, OnlyATargetEnteringTheLineIsDestroyed) {
-  volume("Line", Vec3(0)).addComponent<actors::GameOverTrigger10>();
-  auto& stray = body("Untagged", Vec3(10, 0, 0));
-  auto& target = body("Target", Vec3(-10, 0, 0));
-  step();
-  stray.transform().setPosition(Vec3(0.5f, 0, 0));
-  target.transform().setPosition(Vec3(-0.5f, 0, 0));
-  step(3);
-  EXPECT_FALSE(stray.destroyed());
-  EXPECT_FALSE(eng().find("TargetBody"));
+// Only a "Target" crossing a line fails the hunt; the held-back line also destroys it.
+TEST_F(TriggerVolumeTest, OnlyATargetCrossingALineFailsTheHunt) {
+  for (bool heldBack : {false, true}) {
+    SCOPED_TRACE(heldBack ? "GameOverTrigger10" : "GameOverTrigger");
+    restartEngine();
+    huntController();
+    auto& line = volume("Line", Vec3(0));
+    if (heldBack)
+      line.addComponent<actors::GameOverTrigger10>();
+    else
+      line.addComponent<actors::GameOverTrigger>();
+    auto& stray = body("Untagged", Vec3(10, 0, 0));
+    auto& target = body("Target", Vec3(-10, 0, 0));
+    step();
+    const int before = failures();
+    stray.transform().setPosition(Vec3(0.5f, 0, 0));
+    step(3);
+    EXPECT_EQ(failures(), before);
+    target.transform().setPosition(Vec3(-0.5f, 0, 0));
+    step(3);
+    EXPECT_EQ(failures(), before + 1);
+    EXPECT_FALSE(stray.destroyed());
+    EXPECT_EQ(eng().find("TargetBody") == nullptr, heldBack);
+  }
 }
 
 // The wall animates for at most 4.4 s per entry; leaving stops it at once and snaps it back.
@@ -121,6 +143,8 @@ TEST_F(TriggerVolumeTest, BaitFallsOnceWhenATargetReachesIt) {
   fall->addEuler("", 0, Vec3(0));
   clips.addClip(fall);
   auto& bait = prey.addComponent<actors::DeerTriggered>();
+  huntController();
+  const int before = failures();
   auto& stray = body("Untagged", Vec3(10, 0, 0));
   auto& target = body("Target", Vec3(-10, 0, 0));
   step();
@@ -132,6 +156,13 @@ TEST_F(TriggerVolumeTest, BaitFallsOnceWhenATargetReachesIt) {
   step(2);
   EXPECT_TRUE(bait.reached());
   EXPECT_TRUE(clips.isPlaying("Fall"));
+  target.transform().setPosition(Vec3(-10, 0, 0));
+  step();
+  target.transform().setPosition(Vec3(-0.5f, 0, 0));  // a second entry starts nothing more
+  stepSeconds(1.8f);
+  EXPECT_EQ(failures(), before);
+  stepSeconds(0.3f);
+  EXPECT_EQ(failures(), before + 1) << "the hunt fails 2 s after the first entry";
 }
 
 }  // namespace
