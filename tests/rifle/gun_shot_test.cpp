@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actors/AnimalMovement.h"
+#include "actors/GazelleMovement.h"
 #include "engine/physics/colliders.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -138,6 +139,40 @@ TEST_F(GunShotTest, TheBulletCameraCheckLooksForABodyReceiverPastAlertVolumes) {
   animal(40);
   EXPECT_TRUE(gun->CanEnableActionCamOrNot());
   EXPECT_TRUE(gun->ActionSlowMotion);
+}
+
+// A gazelle is reached by type as the general animal is: its alert volume alerts it, it counts as a
+// bullet-camera target by its locomotion alone, and a bullet-camera shot switches it off.
+TEST_F(GunShotTest, AGazelleIsAlertedTargetedAndFrozenLikeTheGeneralAnimal) {
+  auto& root = eng().createObject("Gazelle");
+  root.transform().setPosition(Vec3(0, 0, 40));
+  root.addComponent<engine::BoxCollider>().setCenter(Vec3(0, 1.6f, 0));
+  auto& gazelle = root.addComponent<actors::GazelleMovement>();
+  gazelle.idle = true;
+  auto& alert = eng().createObject("Alert", &root.transform());
+  alert.setTag("stg");
+  alert.transform().setLocalPosition(Vec3(0, 1.6f, 0));
+  auto& zone = alert.addComponent<engine::SphereCollider>();
+  zone.setRadius(6);
+  zone.setTrigger(true);
+  step();
+  EXPECT_TRUE(gun->CanEnableActionCamOrNot()) << "the gazelle's own collider, no body receiver";
+  gun->ActionSlowMotion = false;
+  holder->Shoot();
+  EXPECT_TRUE(gazelle.Attack) << "the alert volume reaches the gazelle";
+
+  auto& body = eng().createObject("Body", &root.transform());
+  body.transform().setLocalPosition(Vec3(0, 1.6f, -1));
+  body.addComponent<engine::BoxCollider>();
+  body.addComponent<rifle::Hit_Body>().RootObject = &root;
+  eng().registerTemplate("SlowBullet", [](engine::Engine&, engine::SceneObject&) {});
+  gun->bulletslow = "SlowBullet";
+  readyToFire();
+  gun->Zooming = true;
+  gun->ActionSlowMotion = true;
+  holder->Shoot();
+  EXPECT_EQ(rifle::bulletRotation::SniperTarget.get(), &root);
+  EXPECT_FALSE(gazelle.enabled());
 }
 
 TEST_F(GunShotTest, ZoomedShotsAfterEveryThirdKillAndAtTheLastAnimalGetTheBulletCamera) {
