@@ -8,10 +8,14 @@
 #include "actors/GameOverTrigger.h"
 #include "actors/GameOverTrigger10.h"
 #include "actors/GazelleMovement.h"
+#include "actors/AnimalMovementFree.h"
+#include "actors/BearMovement.h"
+#include "actors/LoinMovement.h"
 #include "actors/PlayerDeath.h"
 #include "actors/SelfDamage.h"
 #include "actors/WallAnimation.h"
 #include "actors/WaypointGroup.h"
+#include "actors/WolfMovement.h"
 #include "engine/core/registry.h"
 
 namespace actors {
@@ -19,6 +23,10 @@ namespace actors {
 void registerComponentClasses() {
   engine::ComponentClasses::registerClass<WaypointGroup>();
   engine::ComponentClasses::registerClass<AnimalMovement>();
+  engine::ComponentClasses::registerClass<AnimalMovementFree>();
+  engine::ComponentClasses::registerClass<BearMovement>();
+  engine::ComponentClasses::registerClass<LoinMovement>();
+  engine::ComponentClasses::registerClass<WolfMovement>();
   engine::ComponentClasses::registerClass<SelfDamage>();
   engine::ComponentClasses::registerClass<PlayerDeath>();
   engine::ComponentClasses::registerClass<DeerMovement>();

@@ -47,6 +47,8 @@ class DamageManager : public engine::Component {
   float lastHitDistance() const { return distancedamage; }
   const std::string& lastHitTag() const { return isIncluded; }
   bool bulletDeathDone() const { return !OnlyOnce; }
+  // Died by either path.
+  bool dead() const { return dead_; }
 
   void onCreate() override;
   void onFrame() override;

@@ -48,6 +48,12 @@ class AnimalTest : public testsupport::EngineTest {
 
   // An animal standing at `at` with the usual clip set; the caller sets its fields before a frame.
   actors::AnimalMovement& animal(const Vec3& at, const std::string& name = "Animal") {
+    return locomotion<actors::AnimalMovement>(at, name);
+  }
+
+  // The same animal with another locomotion component of the same fields (a predator's, a prey's).
+  template <class Movement>
+  Movement& locomotion(const Vec3& at, const std::string& name = "Animal") {
     auto& o = eng().createObject(name);
     o.transform().setPosition(at);
     auto& cc = o.addComponent<engine::CharacterController>();
@@ -60,7 +66,7 @@ class AnimalTest : public testsupport::EngineTest {
     for (const char* n : {"roar", "Attack1", "Attack2", "PreyAttack"})
       clips.addClip(clip(n, 1, engine::WrapMode::Once));
     o.addComponent<engine::AudioSource>().setPlayOnAwake(false);
-    auto& m = o.addComponent<actors::AnimalMovement>();
+    auto& m = o.addComponent<Movement>();
     m.moveSpeed = 1.5f;
     m.runSpeed = 6;
     m.IdlePose = {"Idle", "Idle2"};
@@ -80,7 +86,7 @@ class AnimalTest : public testsupport::EngineTest {
     return g.addComponent<actors::WaypointGroup>();
   }
 
-  static engine::ClipPlayer& clips(actors::AnimalMovement& m) {
+  static engine::ClipPlayer& clips(engine::Component& m) {
     return *m.object().getComponent<engine::ClipPlayer>();
   }
 };

@@ -1,0 +1,11 @@
+#include "actors/LoinMovement.h"
+
+#include "engine/audio/audio_clip.h"
+
+namespace actors {
+
+LoinMovement::LoinMovement() : PredatorMovement(Ways{}) {}
+
+void LoinMovement::soundsField(engine::Fields& f) { ENGINE_FIELD(f, loinSounds); }
+
+}  // namespace actors
