@@ -245,6 +245,7 @@ TEST_F(PredatorTest, FreeAnimalWalksOnUntilSceneryStopsIt) {
     last = m.currentWayPointIndex();
   }
   EXPECT_EQ(laps, 1);
+  step();  // the waypoint after the one reached is taken in the next frame
   auto& rock = eng().createObject("Rock");
   rock.setTag("Enivorment");
   const Vec3 ahead = m.currWayPoint->transform().position();
