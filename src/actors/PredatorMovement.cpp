@@ -1,8 +1,8 @@
 #include "actors/PredatorMovement.h"
 
-#include <algorithm>
 #include <limits>
 
+#include "actors/Locomotion.h"
 #include "actors/SelfDamage.h"
 #include "actors/WaypointGroup.h"
 #include "engine/animation/clip_player.h"
@@ -12,7 +12,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/character_controller.h"
-#include "engine/physics/physics.h"
 #include "rifle/DamageManager.h"
 
 namespace actors {
@@ -20,20 +19,10 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kFallAcceleration = -90;  // times GravityMult, per second
-constexpr float kGroundMargin = 0.1f;     // added to DistanceToGround
-constexpr float kWanderSlope = 45;        // degrees; predators keep to gentler ground than grazers
+constexpr float kWanderSlope = 45;  // degrees; predators keep to gentler ground than grazers
 constexpr float kPreySlope = 75;
 constexpr float kAttackSlope = 75;
 constexpr float kIdleSlope = 45;
-
-float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
-
-Vec3 unitToward(const Vec3& from, const Vec3& to) {
-  const Vec3 d = to - from;
-  const float len = glm::length(d);
-  return len > 1e-6f ? d / len : Vec3(0);
-}
 
 engine::Ref<engine::SceneObject> firstChild(engine::SceneObject& o) {
   engine::Transform* child = o.transform().child(0);
@@ -143,13 +132,8 @@ void PredatorMovement::onFrame() {
     speed = wanderStep();
   }
 
-  const float dt = engine().time().delta();
-  controller->move(moveDirection * speed * dt);
-  // Landing ends a fall: the next fall starts from rest, not at the speed the last one reached.
-  if (controller->collisionFlags() & engine::kCollidedBelow)
-    fallvelocity = 0;
-  else if (!isGrounded)
-    fallvelocity += GravityMult * kFallAcceleration * dt;
+  locomotion::moveAndFall(*controller, moveDirection * speed, engine().time().delta(), isGrounded,
+                          GravityMult, fallvelocity);
 }
 
 float PredatorMovement::idleStep() {
@@ -376,39 +360,18 @@ void PredatorMovement::onControllerHit(const engine::ControllerHit& hit) {
 }
 
 bool PredatorMovement::GroundChecking() {
-  engine::CharacterController* controller = characterController.get();
-  if (!controller) return false;
-  if (controller->isGrounded()) return true;
-  Vec3 lo, hi;
-  if (!controller->bounds(lo, hi)) return false;
-  // The capsule stands upright about its centre, so the box's centre is that point; taken from the
-  // transform, as the collider's own box may not have caught up with a move made this frame.
-  const Vec3 centre = transform().position() + transform().rotation() * controller->center();
-  auto& physics = engine().service<engine::Physics>();
-  // The animal's own parts (its alert volume is a trigger) stand under its centre; they are not ground.
-  for (const engine::RayHit& hit : physics.raycastAll(centre, -engine::kUp, DistanceToGround + kGroundMargin,
-                                                      engine::kAllLayers, engine::QueryTriggers::Ignore)) {
-    engine::SceneObject* o = hit.object();
-    if (o && !o->transform().isChildOf(transform())) return true;
-  }
-  return false;
+  return locomotion::grounded(*this, characterController.get(), DistanceToGround);
 }
 
 void PredatorMovement::groundCheck() { isGrounded = GroundChecking(); }
 
 void PredatorMovement::steerToward(const Vec3& point) {
-  const Vec3 u = unitToward(transform().position(), point);
-  moveDirection = glm::mix(moveDirection, u, clamp01(Slip * engine().time().delta()));
+  moveDirection =
+      locomotion::steer(moveDirection, transform().position(), point, Slip, engine().time().delta());
 }
 
 void PredatorMovement::turnToward(const Vec3& point) {
-  const Vec3 u = unitToward(transform().position(), point);
-  if (u == Vec3(0)) return;
-  const engine::Quat from = transform().rotation();
-  engine::Quat to = engine::lookRotation(u, engine::kUp);
-  if (glm::dot(from, to) < 0) to = -to;  // the short way round
-  const float t = clamp01(5 * engine().time().delta());
-  transform().setRotation(glm::normalize(from * (1 - t) + to * t));
+  locomotion::turnToward(transform(), point, engine().time().delta());
 }
 
 void PredatorMovement::face(const engine::Ref<engine::SceneObject>& target) {
