@@ -4,7 +4,6 @@
 #include <array>
 #include <optional>
 
-#include "ads/BannerAdsHandler.h"
 #include "data/Prefs.h"
 #include "data/SO_Weapons.h"
 #include "engine/core/content_error.h"
@@ -14,10 +13,11 @@
 #include "engine/storage/storage.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "level/CutSceneManager.h"
 #include "level/GameManagerScript.h"
 #include "level/TextTyper.h"
 #include "level/Timer.h"
-#include "platform/ads_client.h"
+#include "level/hunt_banners.h"
 #include "rifle/infrared.h"
 
 namespace level {
@@ -190,7 +190,7 @@ void LevelManager::onCreate() {
   deers = 0;
   infraCheck = true;
   lvlOnce = false;
-  hideBanners();
+  hideHuntBanners(engine());
 
   auto& store = prefs(engine());
   animalLevel = store.getInt(kAnimalLevel, 0);
@@ -218,14 +218,6 @@ void LevelManager::onCreate() {
 
   switchOn(IndicatorObj);
   GameLogic();
-}
-
-void LevelManager::hideBanners() {
-  auto* banners = ads::BannerAdsHandler::Instance.get();
-  if (!banners || !platform::AdsClient::find(engine())) return;
-  banners->HideSmallBanner();
-  banners->HideRectangleBanner();
-  banners->HideBanner();
 }
 
 engine::Ref<engine::SceneObject> LevelManager::sniperObject(int number) const {
@@ -268,6 +260,7 @@ void LevelManager::GameLogic() {
 
     Timer::timeLeft = engine::at(timers, row->timeSlot, "timers");
     placeRifle(row->spawnSlot);
+    if (cutscene) cutscene->Set_Active(animalType, true);
 
     write(row->countdown, hasTimer);
     write(row->panel, show_Health_Timer_Bar);

@@ -28,6 +28,8 @@ class SO_Weapons;
 
 namespace level {
 
+class CutSceneManager;
+
 class LevelManager : public engine::Component {
  public:
   // Target animal types (whole-number values as listed). The Ibex levels use Goat.
@@ -86,8 +88,9 @@ class LevelManager : public engine::Component {
   std::string shader;      // not used
   bool infraCheck = true;  // state of the camera colour-grading toggle
   engine::Ref<engine::Image> deerIcon, lionIcon;
-  bool hasTimer = false;               // the countdown runs in this level
-  bool show_Health_Timer_Bar = false;  // the timer panel is shown in this level
+  bool hasTimer = false;                  // the countdown runs in this level
+  bool show_Health_Timer_Bar = false;     // the timer panel is shown in this level
+  engine::Ref<CutSceneManager> cutscene;  // the intro objects; none shows nothing
   engine::Ref<engine::SceneObject> IndicatorObj;
   std::vector<engine::Ref<engine::SceneObject>> DeactiveObjs;  // not acted on
   engine::Ref<engine::SceneObject> ScopeObjs;                  // holds the scope overlay image
@@ -115,7 +118,6 @@ class LevelManager : public engine::Component {
   void onFrame() override;
 
  private:
-  void hideBanners();
   void placeRifle(int spawnSlot);
   void chooseRifle();
   engine::Ref<engine::SceneObject> sniperObject(int number) const;

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "level/CutSceneManager.h"
 #include "level/LevelManager.h"
 #include "level/typing.h"
 #include "rifle/Gun.h"
@@ -67,6 +68,7 @@ void TextTyper::onFrame() {
 
 void TextTyper::DeActive() {
   engine::contentCheck(static_cast<bool>(levelManager), "TextTyper found no LevelManager on its object");
+  if (levelManager->cutscene) levelManager->cutscene->Set_Active(levelManager->animalType, false);
   levelManager->ActiveLevels();
   if (levelManager->finalSniper) levelManager->finalSniper->setActive(true);
   if (ControlsRig) ControlsRig->setActive(true);

@@ -1,6 +1,9 @@
 #include "level/register_components.h"
 
 #include "engine/core/registry.h"
+#include "level/CutSceneManager.h"
+#include "level/CutsceneCameraHandling.h"
+#include "level/DeactiveObjAccordingToLevel.h"
 #include "level/GameManagerScript.h"
 #include "level/LevelManager.h"
 #include "level/SceneFadeInOut.h"
@@ -17,6 +20,9 @@ void registerComponentClasses() {
   ComponentClasses::registerClass<GameManagerScript>();
   ComponentClasses::registerClass<SceneFadeInOut>();
   ComponentClasses::registerClass<LevelManager>();
+  ComponentClasses::registerClass<DeactiveObjAccordingToLevel>();
+  ComponentClasses::registerClass<CutSceneManager>();
+  ComponentClasses::registerClass<CutsceneCameraHandling>();
   ComponentClasses::registerClass<::Timer>();
   ComponentClasses::registerClass<::TextTyper>();
   ComponentClasses::registerClass<TypeWriterEffect>();
