@@ -103,7 +103,9 @@ void DeactiveObjAccordingToLevel::applyLook(int level) {
   const bool green = look == Look::Green;
   wearTexture(Ground, green ? GroundGreenTexture : GroundDurtTexture);
   wearTexture(Water, green ? WaterTextrue : WaterTransparentTexture);
-  engine().service<engine::RenderSettings>().setSkybox(green ? Skybox_Green : Skybox_Dirt);
+  // A look without a sky of its own leaves the scene's sky as it is.
+  if (const auto& sky = green ? Skybox_Green : Skybox_Dirt)
+    engine().service<engine::RenderSettings>().setSkybox(sky);
 }
 
 void DeactiveObjAccordingToLevel::switchOffList(int index) {

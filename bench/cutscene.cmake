@@ -1,0 +1,1 @@
+longshot_bench(cutscene DEPS content)
