@@ -60,7 +60,7 @@ class AnimalMovement : public engine::Component {
   int state = 0;                  // wander: 0 walk, 1 graze; wild attack: 0 charge, 1 strike, 3 roar
   int preyState = 0;              // 0 approaching the prey, 1 striking it
   float attackTime = 1;           // seconds between timed strikes
-  float playerDamage = 10;        // damage per strike on the player
+  float playerDamage = 0.1f;      // health taken per strike on the player (SelfDamage runs 1 to 0)
   float DistanceToGround = 0.1f;  // ground-ray length below the collider's centre, before a 0.1 margin
 
   // The spawner's hand-off after placing the animal on waypoint n: head for waypoint n + 1.

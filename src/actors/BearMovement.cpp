@@ -11,8 +11,10 @@ constexpr float kAttackTriggerDelay = 2;  // game seconds after the scene starts
 BearMovement::BearMovement() : PredatorMovement(Ways{.chargeClipSpeed = 0.95f, .timedClipSpeed = 0.95f}) {}
 
 void BearMovement::onStart() {
-  PredatorMovement::onStart();
+  // Scheduled first: the shared start raises a content error for a bear without a route, and the
+  // trigger is still due then.
   invoke("ActivateAttackTrigger", kAttackTriggerDelay);
+  PredatorMovement::onStart();
 }
 
 const engine::MessageTableBase* BearMovement::messageTable() const {

@@ -295,4 +295,17 @@ TEST_F(PredatorTest, BearActivatesItsAttackTriggerAfterTwoSeconds) {
   EXPECT_TRUE(trigger.activeSelf());
 }
 
+// A bear without any route is a content error at its start, and its attack trigger still comes.
+TEST_F(PredatorTest, BearWithoutARouteStillActivatesItsAttackTrigger) {
+  floor();
+  player(Vec3(0, 0, -100));
+  auto& trigger = eng().createObject("BearClaws");
+  trigger.setActive(false);
+  auto& m = locomotion<actors::BearMovement>(Vec3(0), "LostBear");
+  m.attackCollider = engine::Ref<engine::SceneObject>(&trigger);
+  stepSeconds(2.1f);
+  EXPECT_EQ(logs().count(Level::Error, "LostBear"), 1);
+  EXPECT_TRUE(trigger.activeSelf());
+}
+
 }  // namespace
