@@ -61,9 +61,12 @@ bool HouseAdCard::close() {
 
 void HouseAdCard::end(bool watchedToEnd) {
   closing_ = true;
+  // Outside a frame the removal destroys this card at once: keep what the report needs first.
+  const AdKind kind = kind_;
+  engine::Ref<AdsClient> client = client_;
   removeCard(object());
-  if (kind_ != AdKind::Banner)
-    if (AdsClient* client = client_.get()) client->adEnded(kind_, watchedToEnd);
+  if (kind != AdKind::Banner)
+    if (AdsClient* c = client.get()) c->adEnded(kind, watchedToEnd);
 }
 
 void HouseAdCard::onFrame() {

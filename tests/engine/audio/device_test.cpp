@@ -91,6 +91,30 @@ Loudness loudness(const AudioClip& wav, float from, float to) {
   return {l.left / n, l.right / n};
 }
 
+// The stretches of a recording where sound plays: runs of 10 ms blocks louder than `floor`, in
+// seconds. The device writes in real time while the game's frames may run late on a busy machine,
+// so the checks below find what played in the recording instead of trusting fixed times.
+struct Stretch {
+  float from = 0, to = 0;
+  float length() const { return to - from; }
+  // The middle part, clear of the onset and of the release.
+  Stretch inner() const { return {from + 0.2f * length(), to - 0.2f * length()}; }
+};
+
+std::vector<Stretch> soundingStretches(const AudioClip& wav, double floor = 1e-6) {
+  const float block = 0.01f;
+  std::vector<Stretch> out;
+  bool sounding = false;
+  for (float t = 0; t + block <= wav.length(); t += block) {
+    const Loudness l = loudness(wav, t, t + block);
+    const bool loud = l.left + l.right > floor;
+    if (loud && !sounding) out.push_back({t, t + block});
+    if (loud) out.back().to = t + block;
+    sounding = loud;
+  }
+  return out;
+}
+
 TEST_F(DeviceTest, FileOutputRecordsPlacementMixerDecibelsAndPitch) {
   const auto wavPath = dataDir() / "out.wav";
   if (!configureWaveOutput(wavPath)) GTEST_SKIP() << "OpenAL was configured by another case";
@@ -123,17 +147,22 @@ TEST_F(DeviceTest, FileOutputRecordsPlacementMixerDecibelsAndPitch) {
   ASSERT_NE(wav, nullptr);
   ASSERT_EQ(wav->channels(), 2);
   ASSERT_GT(wav->length(), 1.6f);
-  // Device latency shifts the recording by a few tens of milliseconds; margins keep clear of it.
-  const Loudness playing = loudness(*wav, 0.15f, 0.5f);
-  const Loudness muted = loudness(*wav, 0.85f, 1.1f);
+  // Two stretches of sound: the looping tone until the mixer muted it, then the one-shot, with
+  // the muted time between them silent.
+  const std::vector<Stretch> stretches = soundingStretches(*wav);
+  ASSERT_EQ(stretches.size(), 2u);
+  const Stretch tone = stretches[0].inner(), oneShotStretch = stretches[1].inner();
+  EXPECT_GT(stretches[0].length(), 0.45f);
+  EXPECT_GT(stretches[1].from - stretches[0].to, 0.4f) << "muted by the mixer's decibels";
+  EXPECT_NEAR(stretches[1].length(), 0.4f, 0.05f) << "0.8 s played at twice the speed";
+  const Loudness playing = loudness(*wav, tone.from, tone.to);
   EXPECT_GT(playing.right, 1e-3);
   EXPECT_GT(playing.right, 2 * playing.left);
-  EXPECT_LT(muted.left + muted.right, 1e-8);
-  EXPECT_NEAR(crossingsPerSecond(*wav, 1, 0.25f, 0.5f), 2 * 440, 60);
-  const Loudness oneShot = loudness(*wav, 1.3f, 1.5f);
+  EXPECT_NEAR(crossingsPerSecond(*wav, 1, tone.from, tone.to), 2 * 440, 60);
+  const Loudness oneShot = loudness(*wav, oneShotStretch.from, oneShotStretch.to);
   EXPECT_GT(oneShot.left, 1e-3);
   EXPECT_NEAR(oneShot.left, oneShot.right, 0.1 * oneShot.left);  // flat: both sides alike
-  EXPECT_NEAR(crossingsPerSecond(*wav, 0, 1.3f, 1.5f), 2 * 880, 100);
+  EXPECT_NEAR(crossingsPerSecond(*wav, 0, oneShotStretch.from, oneShotStretch.to), 2 * 880, 100);
 }
 
 TEST_F(DeviceTest, SilentSourcesHoldNoDeviceVoiceAndTooManyAtOnceWarnOnce) {
