@@ -4,6 +4,7 @@
 
 #include <type_traits>
 
+#include "actors/GazelleMovement.h"
 #include "animal_fixture.h"
 #include "engine/core/engine.h"
 #include "level/GameManagerScript.h"
@@ -91,6 +92,8 @@ TEST_F(DamageTest, ADeathStopsTheAnimalAndRemovesItSevenSecondsLater) {
     Animal a = animal(Vec3(0), 100, 4, 3);
     engine::Ref<engine::SceneObject> root(a.root);
     engine::Ref<engine::SceneObject> hud(a.damage->HUDElementObj);
+    auto& gazelle = a.root->addComponent<actors::GazelleMovement>();
+    gazelle.idle = true;
     step();
     if (c.part >= 0) {
       receiver(a, c.part).KillAnimal();
@@ -103,6 +106,7 @@ TEST_F(DamageTest, ADeathStopsTheAnimalAndRemovesItSevenSecondsLater) {
     EXPECT_EQ(playingFall(a), c.fall);
     EXPECT_FALSE(a.damage->enabled());
     EXPECT_FALSE(a.root->getComponent<engine::NavAgent>()->enabled());
+    EXPECT_FALSE(gazelle.enabled()) << "a gazelle's locomotion stops on both roads";
     EXPECT_FALSE(hud->activeSelf());
     step();
     EXPECT_TRUE(a.root->getComponentsInChildren<platform::HudMarker>(true).empty());
