@@ -291,8 +291,13 @@ void GazelleMovement::onControllerHit(const engine::ControllerHit& hit) {
 
 // --- helpers ---
 
+// Level with the target: the agent walks the animal on from this heading, upright.
 void GazelleMovement::face(const engine::Ref<engine::SceneObject>& target) {
-  if (engine::SceneObject* o = target.get()) transform().lookAt(o->transform().position(), engine::kUp);
+  engine::SceneObject* o = target.get();
+  if (!o) return;
+  Vec3 p = o->transform().position();
+  p.y = transform().position().y;
+  if (glm::distance(p, transform().position()) > 1e-4f) transform().lookAt(p, engine::kUp);
 }
 
 void GazelleMovement::crossFade(engine::ClipPlayer* clips, const std::string& clip, float seconds) {

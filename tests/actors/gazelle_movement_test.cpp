@@ -19,6 +19,15 @@ class GazelleTest : public AnimalTest {
     floor(Vec3(0), 80).getComponent<engine::BoxCollider>()->setWalkable(true);
     auto& m = animal(at, "Gazelle");
     m.setEnabled(false);  // the fixture's general animal stays out of the way
+    // The clips pose a body part, not the root: the root's heading is the locomotion's to set.
+    auto& clips = *m.object().getComponent<engine::ClipPlayer>();
+    for (const char* n : {"aimPose", "Run", "Idle", "Idle2", "roar", "Attack1", "Attack2"}) {
+      const bool once = std::string(n) == "roar" || std::string(n).starts_with("Attack");
+      auto c = std::make_shared<engine::AnimationClip>(
+          n, 1, once ? engine::WrapMode::Once : engine::WrapMode::Loop);
+      c->addEuler("Body", 0, Vec3(0));
+      clips.addClip(c);
+    }
     auto& agent = m.object().addComponent<engine::NavAgent>();
     agent.setSpeed(4);
     auto& g = m.object().addComponent<actors::GazelleMovement>();
@@ -86,6 +95,9 @@ TEST_F(GazelleTest, AWildGazelleChargesThePlayerAtRunSpeedTwo) {
   step(2);
   EXPECT_EQ(g.state, 3);
   EXPECT_TRUE(agentOf(g).isStopped());
+  const Vec3 ahead = g.transform().forward();
+  EXPECT_NEAR(ahead.y, 0, 1e-4f) << "it faces the player upright";
+  EXPECT_LT(ahead.z, -0.999f) << "roaring, it faces the player";
   stepSeconds(1.2f);  // the roar clip is 1 s long
   EXPECT_EQ(g.state, 0);
   auto& anim = *g.object().getComponent<engine::ClipPlayer>();
