@@ -1,6 +1,7 @@
 #include "rifle/CameraCollision.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -48,9 +49,11 @@ void CameraCollision::onStart() {
   camSpot = &spot;
   camFollow = &follow;
   float distance = glm::length(transform().position() - parent->position());
-  maxZoomIn = zoomDistance > 0 && std::isfinite(distance / zoomDistance)
-                  ? static_cast<int>(distance / zoomDistance)
-                  : 0;
+  // A tiny zoomDistance gives more steps than an int holds; converting those would be undefined.
+  const float steps = zoomDistance > 0 ? distance / zoomDistance : 0;
+  maxZoomIn = !(steps >= 0)                                                  ? 0
+              : steps >= static_cast<float>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                             : static_cast<int>(steps);
 }
 
 void CameraCollision::onFrame() {

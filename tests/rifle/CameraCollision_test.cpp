@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/colliders.h"
@@ -100,6 +102,16 @@ TEST_F(CameraCollisionTest, WheelStepsTheSpotWithinItsLimits) {
   script.scroll(1);
   step(2);
   EXPECT_EQ(cc->maxZoomIn, 1);
+}
+
+TEST_F(CameraCollisionTest, AZoomStepTooSmallToCountStillAllowsZoomingIn) {
+  build(2);
+  cc->zoomDistance = 1e-12f;  // 2e12 steps: more than an int holds
+  step();
+  EXPECT_EQ(cc->maxZoomIn, std::numeric_limits<int>::max());
+  eng().service<engine::Input>().script().scroll(1);
+  step(2);
+  EXPECT_EQ(cc->maxZoomOut, 6);
 }
 
 TEST_F(CameraCollisionTest, ACameraWithoutParentWarnsAndTheFrameGoesOn) {
