@@ -318,9 +318,11 @@ void Gun::onFrame() {
     if (auto* bullet = rifle::bulletRotation::insctance.get(); bullet && bullet->activeAndEnabled())
       SlowMotionClock();
   if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);
+  if (!Active) return;
+  // Without a clip player the rifle cycles as one whose clips are all missing: it stays usable.
   auto* anim = object().getComponent<engine::ClipPlayer>();
-  if (!anim || !Active) return;
-  runCycle(*anim);
+  if (!anim) missingClip("");
+  runCycle(anim);
   if (FPSmotor) {
     const float mult = Zooming ? MouseSensitiveZoom : MouseSensitive;
     FPSmotor->sensitivityXMult = FPSmotor->sensitivityYMult = mult;
@@ -343,7 +345,7 @@ void Gun::onFrame() {
 
 // --- the cycle ---
 
-void Gun::runCycle(engine::ClipPlayer& anim) {
+void Gun::runCycle(engine::ClipPlayer* anim) {
   switch (gunState) {
     case 0:
       if (AmmoIn < 1) workBolt(anim);
@@ -355,21 +357,21 @@ void Gun::runCycle(engine::ClipPlayer& anim) {
     case 3:
       if (!InfinityAmmo && AmmoPack < 1) {
         gunState = 0;
-      } else if (!anim.hasClip(ReloadPose)) {
+      } else if (!anim || !anim->hasClip(ReloadPose)) {
         // Without the clip the rifle still reloads, at once, and stays usable.
-        missingClip(ReloadPose);
+        if (anim) missingClip(ReloadPose);
         gunState = 0;
         refill(anim);
       } else {
-        startReload(anim);
+        startReload(*anim);
       }
       break;
     case 4:
-      if (!anim.hasClip(ReloadPose)) {
+      if (!anim || !anim->hasClip(ReloadPose)) {
         gunState = 0;
-      } else if (anim.defaultClip() != ReloadPose) {
-        startReload(anim);
-      } else if (clipProgress(anim, ReloadPose) > kReloadDone) {
+      } else if (anim->defaultClip() != ReloadPose) {
+        startReload(*anim);
+      } else if (clipProgress(*anim, ReloadPose) > kReloadDone) {
         gunState = 0;
         refill(anim);
       }
@@ -378,29 +380,30 @@ void Gun::runCycle(engine::ClipPlayer& anim) {
   }
 }
 
-void Gun::workBolt(engine::ClipPlayer& anim) {
+void Gun::workBolt(engine::ClipPlayer* anim) {
   if (Clip < 1) {
     gunState = 3;
     return;
   }
-  if (!anim.hasClip(BoltPose)) {
+  if (!anim || !anim->hasClip(BoltPose)) {
     // Without the clip the round goes in at once and the rifle stays usable.
-    missingClip(BoltPose);
+    if (anim) missingClip(BoltPose);
     Clip -= 1;
     AmmoIn = 1;
     EjectShell();
     return;
   }
-  anim.setDefaultClip(BoltPose);
-  anim.crossFade(BoltPose, kPoseFade);
+  anim->setDefaultClip(BoltPose);
+  anim->crossFade(BoltPose, kPoseFade);
   gunState = 2;
   kickScope(20, 0.2f);
   playOnce(audiosource.get(), SoundBoltStart);
   Clip -= 1;
 }
 
-void Gun::boltCycle(engine::ClipPlayer& anim) {
-  const float t = clipProgress(anim, BoltPose);
+void Gun::boltCycle(engine::ClipPlayer* anim) {
+  // A clip player gone mid-cycle counts as a finished bolt clip.
+  const float t = anim ? clipProgress(*anim, BoltPose) : 1.0f;
   if (t > BoltTime && !Shell.empty() && ShellSpawn && !boltout) {
     EjectShell();
     boltout = true;
@@ -409,7 +412,7 @@ void Gun::boltCycle(engine::ClipPlayer& anim) {
   if (t > kBoltDone) {
     AmmoIn = 1;
     gunState = 0;
-    anim.crossFade(IdlePose);
+    if (anim) anim->crossFade(IdlePose);
     playOnce(audiosource.get(), SoundBoltEnd);
   }
 }
@@ -422,7 +425,7 @@ void Gun::startReload(engine::ClipPlayer& anim) {
   playOnce(audiosource.get(), SoundReloadStart);
 }
 
-void Gun::refill(engine::ClipPlayer& anim) {
+void Gun::refill(engine::ClipPlayer* anim) {
   // The rounds left in the old magazine are not returned to the reserve.
   if (InfinityAmmo) {
     Clip = ClipSize;
@@ -431,7 +434,7 @@ void Gun::refill(engine::ClipPlayer& anim) {
     AmmoPack -= Clip;
   }
   if (Clip >= 1) {
-    anim.crossFade(IdlePose);
+    if (anim) anim->crossFade(IdlePose);
     playOnce(audiosource.get(), SoundReloadEnd);
   }
 }
@@ -449,8 +452,10 @@ void Gun::kickScope(float roll, float kick) {
 }
 
 void Gun::missingClip(const std::string& clip) {
+  // An empty name stands for the whole clip player.
+  const std::string what = clip.empty() ? std::string("clip player") : fmt::format("'{}' clip", clip);
   engine::log::warningOnce(fmt::format("Gun:{}:{}", object().serial(), clip),
-                           fmt::format("rifle '{}' has no '{}' clip; it cycles without it", name(), clip));
+                           fmt::format("rifle '{}' has no {}; it cycles without it", name(), what));
 }
 
 void Gun::EjectShell() {

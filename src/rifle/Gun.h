@@ -156,13 +156,15 @@ class Gun : public engine::Component {
   void strike(const engine::RayHit& hit);
   // The bullet-camera shot: the view and input go to the bullet camera's slow bullet.
   void handOverToBulletCamera();
-  void runCycle(engine::ClipPlayer& anim);
-  void workBolt(engine::ClipPlayer& anim);
-  void boltCycle(engine::ClipPlayer& anim);
+  // The cycle steps take the rifle's clip player, or null when it has none (every clip missing).
+  void runCycle(engine::ClipPlayer* anim);
+  void workBolt(engine::ClipPlayer* anim);
+  void boltCycle(engine::ClipPlayer* anim);
   void startReload(engine::ClipPlayer& anim);
-  void refill(engine::ClipPlayer& anim);
+  void refill(engine::ClipPlayer* anim);
   float clipProgress(const engine::ClipPlayer& anim, const std::string& clip) const;
   void kickScope(float roll, float kick);
+  // One warning per rifle and clip name; an empty name means the rifle has no clip player.
   void missingClip(const std::string& clip);
   // Case ejection: the Shell template at ShellSpawn, pushed along its right axis, gone in 5 s.
   void EjectShell();

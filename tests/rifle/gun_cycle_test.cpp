@@ -156,4 +156,23 @@ TEST_F(GunCycleTest, AMissingBoltOrReloadClipIsOneWarningAndTheRifleStaysUsable)
   EXPECT_EQ(logs().count(engine::log::Level::Warning, "has no 'NoReload' clip"), 1);
 }
 
+TEST_F(GunCycleTest, ARifleWithoutAClipPlayerIsOneWarningAndStillCyclesAndReloads) {
+  eng().destroy(anim());
+  step();
+  ASSERT_EQ(gun->object().getComponent<engine::ClipPlayer>(), nullptr);
+  for (int round = 0; round < 3; ++round) {
+    gun->Shoot();
+    EXPECT_EQ(gun->AmmoIn, 0);
+    stepUntil([&] { return gun->AmmoIn == 1; }, 2);
+    EXPECT_EQ(gun->state(), 0);
+    EXPECT_EQ(gun->Clip, 29 - round) << "the round goes in without a clip player";
+  }
+  EXPECT_EQ(shells(), 3);
+  holder->Reload();
+  step();
+  EXPECT_EQ(gun->state(), 0);
+  EXPECT_EQ(gun->Clip, 30) << "the magazine goes in without a clip player";
+  EXPECT_EQ(logs().count(engine::log::Level::Warning, "has no clip player"), 1);
+}
+
 }  // namespace
