@@ -58,6 +58,10 @@ TEST_F(RangeTest, PlayerStandsOnTheDeckWithOneRifle) {
   EXPECT_TRUE(hand->CurrentGun->object().activeInHierarchy());
   EXPECT_EQ(hand->CurrentGun->NormalCamera.get(),
             player->transform().find("MainCamera")->object().getComponent<engine::Camera>());
+  // The rifle rests pointing down the view, whichever way the player was placed.
+  const Vec3 bore = hand->CurrentGun->transform().forward();
+  const Vec3 view = player->transform().find("MainCamera")->forward();
+  EXPECT_GT(glm::dot(bore, view), 0.999f);
 }
 
 // The animals walk their loops at their distances, in plain sight of the stand, none alerted.

@@ -70,7 +70,10 @@ void buildPlayer(engine::Engine& engine, SceneObject& root) {
     SceneObject* rifle = engine.instantiate("Sniper" + std::to_string(i), Vec3(0), engine::Quat(1, 0, 0, 0),
                                             &holder.transform());
     if (rifle) {
+      // The template's root is already placed, so the rifle's pose is set in the holder's frame:
+      // a player turned away from the world's axes still holds it pointing down the view.
       rifle->transform().setLocalPosition(Vec3(0));
+      rifle->transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
       rifle->setActive(i == 1);
     }
   }
