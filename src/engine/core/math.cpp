@@ -1,5 +1,6 @@
 #include "engine/core/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -45,6 +46,39 @@ Quat lookRotation(const Vec3& forward, const Vec3& up) {
   const Vec3 u = glm::cross(f, r);
   glm::mat3 m(r, u, f);
   return glm::normalize(glm::quat_cast(m));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed) {
+  if (!(dt > 0)) return current;
+  smoothTime = std::max(0.0001f, smoothTime);
+  // The exact critically damped spring, with exp() replaced by its Padé-style approximation,
+  // which stays stable for any step length.
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * dt;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float maxChange = maxSpeed * smoothTime;
+  const float change = std::clamp(current - target, -maxChange, maxChange);
+  const float goal = current - change;
+  const float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * decay;
+  float result = goal + (change + temp) * decay;
+  // Never past the target: arriving from either side, stop on it.
+  if ((target - current > 0) == (result > target)) {
+    result = target;
+    velocity = 0;
+  }
+  return result;
+}
+
+float pingPong(float t, float length) {
+  if (!(length > 0)) return 0;
+  const float period = 2 * length;
+  float r = std::fmod(std::fabs(t), period);
+  return r <= length ? r : period - r;
 }
 
 }  // namespace engine
