@@ -4,8 +4,8 @@
 
 namespace actors {
 namespace {
-constexpr float kSpan = 2;           // the ping-pong runs 0..2..0: a 4-second period
-constexpr float kDegrees = 0.01f;    // degrees per frame at the ends of the sway
+constexpr float kSpan = 2;         // the ping-pong runs 0..2..0: a 4-second period
+constexpr float kDegrees = 0.01f;  // degrees per frame at the ends of the sway
 }  // namespace
 
 void Breathe::onFrame() {

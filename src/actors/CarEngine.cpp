@@ -19,12 +19,12 @@ namespace actors {
 namespace {
 
 constexpr float kDefaultTorque = 80;
-constexpr float kTorqueResetDelay = 3;     // seconds after the start
-constexpr float kDoorOpenSpeed = 0.2f;     // km/h
-constexpr float kClimbOutSpeed = 2;        // km/h
-constexpr float kHandbrakeFactor = 10;     // times maxBrakeTorque
-constexpr float kHunterDelay = 0.9f;       // seconds after the driver starts climbing out
-constexpr float kDriverDrop = 0.1f;        // metres below the seat
+constexpr float kTorqueResetDelay = 3;      // seconds after the start
+constexpr float kDoorOpenSpeed = 0.2f;      // km/h
+constexpr float kClimbOutSpeed = 2;         // km/h
+constexpr float kHandbrakeFactor = 10;      // times maxBrakeTorque
+constexpr float kHunterDelay = 0.9f;        // seconds after the driver starts climbing out
+constexpr float kDriverDrop = 0.1f;         // metres below the seat
 constexpr float kMinSteerDistance = 1e-4f;  // closer than this the node gives no direction
 
 }  // namespace
@@ -136,7 +136,8 @@ void CarEngine::brake() {
       if (auto* animator = ArmouredVehicleDoor->getComponent<engine::Animator>())
         animator->play("ArmouredVehicleDoorOpen");
       else
-        engine::log::warning("CarEngine '{}': the door '{}' has no animator", name(), ArmouredVehicleDoor->name());
+        engine::log::warning("CarEngine '{}': the door '{}' has no animator", name(),
+                             ArmouredVehicleDoor->name());
     }
     setRearBrake(maxBrakeTorque);
   } else {

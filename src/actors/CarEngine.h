@@ -34,8 +34,8 @@ class CarEngine : public engine::Component {
   engine::Vec3 centerOfMass{0};
   bool isBraking = false;  // set by braking zones
   engine::Ref<engine::Texture> textureNormal, textureBraking;
-  engine::Ref<engine::MeshRenderer> carRenderer;  // optional body renderer
-  float distanceToNextWayPoint = 0.5f;            // node arrival distance
+  engine::Ref<engine::MeshRenderer> carRenderer;         // optional body renderer
+  float distanceToNextWayPoint = 0.5f;                   // node arrival distance
   engine::Ref<engine::SceneObject> ArmouredVehicleDoor;  // optional, with an Animator
   bool HandBrake = false;                                // set by handbrake zones
   bool OnlyOnce = true;                                  // the driver has not climbed out yet

@@ -20,10 +20,13 @@ void CreateVehicle::onStart() { Instance = engine::Ref<CreateVehicle>(this); }
 
 void CreateVehicle::onFrame() {
   if (!createVehicles) return;
-  // Cleared even when the vehicle cannot be made, so bad content fails once, not every frame.
-  createVehicles = false;
+  // Cleared even when the vehicle cannot be made (a content error unwinds through here), so bad
+  // content fails once, not every frame.
+  struct Clear {
+    bool& flag;
+    ~Clear() { flag = false; }
+  } clear{createVehicles};
   InstantiationVechicle();
-  createVehicles = false;
 }
 
 void CreateVehicle::InstantiationVechicle() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/animals/part_mesh.h"
+#include "content/vehicles/cutscene_drive.h"
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/colliders.h"
@@ -132,6 +133,11 @@ void registerJeep(engine::Engine& engine) {
   auto meshes = std::make_shared<JeepMeshes>(buildMeshes());
   engine.registerTemplate("Jeep",
                           [meshes](engine::Engine& e, SceneObject& root) { buildJeep(e, root, *meshes); });
+  engine.registerTemplate(kCutsceneJeep, [meshes](engine::Engine& e, SceneObject& root) {
+    buildJeep(e, root, *meshes);
+    makeSelfDriving(e, root);
+  });
+  registerCutsceneDrive(engine);
 }
 
 }  // namespace content

@@ -25,6 +25,7 @@ class BrakeLook : public engine::Component {
   bool braking_ = false;
 };
 
+// Registers "Jeep" and the cutscene drive's templates (cutscene_drive.h).
 void registerJeep(engine::Engine& engine);
 
 }  // namespace content

@@ -1,0 +1,1 @@
+longshot_bench(vehicle DEPS content)
