@@ -4,6 +4,7 @@
 
 #include "content/animals/animals.h"
 #include "content/gallery.h"
+#include "content/hunt/hunt_scene.h"
 #include "content/landscapes/landscape.h"
 #include "content/menu_sounds.h"
 #include "content/people/people.h"
@@ -81,6 +82,7 @@ bool registerContent(engine::Engine& engine) {
   registerJeep(engine);
   registerGallery(engine);
   registerRange(engine);
+  registerHuntScene(engine);
   return true;
 }
 

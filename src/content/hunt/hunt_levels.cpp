@@ -1,0 +1,79 @@
+#include "content/hunt/hunt_levels.h"
+
+#include <fmt/format.h>
+
+namespace content {
+namespace {
+
+constexpr HuntGround F = HuntGround::Forest;
+constexpr HuntGround S = HuntGround::Snow;
+// The first stand looks over open ground between about 60 and 76 degrees from north; every
+// level is hunted from it, looking down the middle of that arc.
+constexpr float kFacing = 66;
+
+// clang-format off
+constexpr AnimalPlacement kH1[] = {{"Buffalo", "Buffalo", 90, -2}};
+constexpr AnimalPlacement kH2[] = {{"HeartDeer", "Deer", 70, 2}};
+constexpr AnimalPlacement kH3[] = {{"Lion", "Lion", 140, 4, true, true}};
+constexpr AnimalPlacement kH4[] = {{"Buffalo1", "Buffalo", 80, -5}, {"Buffalo2", "Buffalo", 110, -1},
+                                   {"Buffalo3", "Buffalo", 140, 3}, {"Buffalo4", "Buffalo", 170, 7}};
+constexpr AnimalPlacement kH5[] = {{"Deer1", "Deer", 60, -4}, {"Deer2", "Deer", 100, 1}, {"Deer3", "Deer", 150, 6}};
+constexpr AnimalPlacement kH6[] = {{"Fox1", "Fox", 50, -5}, {"Fox2", "Fox", 70, -1}, {"Fox3", "Fox", 90, 3},
+                                   {"Fox4", "Fox", 110, 7}};
+constexpr AnimalPlacement kH7[] = {{"Bear1", "Bear", 130, -3, true, true}, {"Bear2", "Bear", 160, 5, true, true},
+                                   {"PreyDeer", "Deer", 100, 1, false}};
+constexpr AnimalPlacement kH8[] = {{"Ibex1", "Ibex", 70, -4}, {"Ibex2", "Ibex", 100, 1}, {"Ibex3", "Ibex", 130, 6}};
+constexpr AnimalPlacement kH9[] = {{"Ibex1", "Ibex", 80, -2}, {"Ibex2", "Ibex", 110, 3}, {"Ibex3", "Ibex", 140, 8}};
+constexpr AnimalPlacement kH10[] = {{"LungBuffalo", "Buffalo", 80, 0}};
+constexpr AnimalPlacement kC1[] = {{"Ibex1", "Ibex", 90, -3}, {"Ibex2", "Ibex", 120, 4}};
+constexpr AnimalPlacement kC2[] = {{"LungLion", "SnowLion", 120, 2, true, true}};
+constexpr AnimalPlacement kC3[] = {{"Leopard1", "Leopard", 120, -4, true, true},
+                                   {"Leopard2", "Leopard", 150, 1, true, true},
+                                   {"Leopard3", "Leopard", 180, 6, true, true}};
+constexpr AnimalPlacement kC4[] = {{"Ibex1", "Ibex", 60, -5}, {"Ibex2", "Ibex", 90, -1}, {"Ibex3", "Ibex", 120, 3},
+                                   {"Ibex4", "Ibex", 150, 7}};
+constexpr AnimalPlacement kC5[] = {{"BrainLeopard", "Leopard", 110, 1, true, true}};
+constexpr AnimalPlacement kC6[] = {{"SnowDeer1", "SnowDeer", 70, -3}, {"SnowDeer2", "SnowDeer", 100, 2},
+                                   {"SnowDeer3", "SnowDeer", 130, 7}};
+constexpr AnimalPlacement kC7[] = {{"SnowFox1", "SnowFox", 50, -4}, {"SnowFox2", "SnowFox", 70, 0},
+                                   {"SnowFox3", "SnowFox", 90, 4}, {"SnowFox4", "SnowFox", 110, 8}};
+constexpr AnimalPlacement kC8[] = {{"BrainLeopard", "Leopard", 130, -2, true, true}};
+constexpr AnimalPlacement kC9[] = {{"Lion1", "Lion", 130, -5, true, true}, {"Lion2", "Lion", 160, -1, true, true},
+                                   {"Lion3", "Lion", 190, 3, true, true}, {"Lion4", "Lion", 220, 7, true, true}};
+constexpr AnimalPlacement kC10[] = {{"Lion1", "Lion", 140, -4, true, true}, {"Lion2", "Lion", 170, 0, true, true},
+                                    {"Lion3", "Lion", 200, 4, true, true}, {"Lion4", "Lion", 230, 8, true, true}};
+// clang-format on
+
+constexpr const char* kXray = "the X-ray view (organ shot)";
+
+}  // namespace
+
+// Slots 14, 15 and 20 carry the snow levels; the others stand in the forest.
+const std::array<SpawnSlot, kSpawnSlots> kHuntSpawnSlots = [] {
+  std::array<SpawnSlot, kSpawnSlots> slots{};
+  for (auto& s : slots) s = {F, 1, kFacing};
+  for (int i : {14, 15, 20}) slots[static_cast<std::size_t>(i)] = {S, 1, kFacing};
+  return slots;
+}();
+
+// Slot 17 times the "within time" deer and buffalo hunts, 13 the goats, 8 the lions, 3 the ibex.
+const std::array<float, kTimeSlots> kHuntTimers = {120, 150, 150, 150, 120, 150, 150, 180, 180,
+                                                   150, 150, 150, 150, 150, 150, 150, 150, 150};
+
+const std::array<HuntLevel, kHuntLevelCount> kHuntLevels = {{
+    {0, 1, 0, kH1},  {0, 2, 1, kH2, kXray},  {0, 3, 10, kH3},        {0, 4, 3, kH4},  {0, 5, 4, kH5},
+    {0, 6, 18, kH6}, {0, 7, 21, kH7},        {0, 8, 8, kH8},         {0, 9, 8, kH9},  {0, 10, 9, kH10, kXray},
+    {1, 1, 7, kC1},  {1, 2, 14, kC2, kXray}, {1, 3, 16, kC3},        {1, 4, 8, kC4},  {1, 5, 17, kC5, kXray},
+    {1, 6, 15, kC6}, {1, 7, 20, kC7},        {1, 8, 17, kC8, kXray}, {1, 9, 19, kC9}, {1, 10, 19, kC10},
+}};
+
+const HuntLevel* huntLevel(int mode, int level) {
+  if ((mode != 0 && mode != 1) || level < 1 || level > 10) return nullptr;
+  return &kHuntLevels[static_cast<std::size_t>(mode * 10 + level - 1)];
+}
+
+std::string huntGroupName(int mode, int level) {
+  return fmt::format("{} {}", mode == 0 ? "Herbi" : "Carni", level);
+}
+
+}  // namespace content

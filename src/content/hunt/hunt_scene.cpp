@@ -1,0 +1,125 @@
+#include "content/hunt/hunt_scene.h"
+
+#include <cmath>
+#include <string>
+
+#include "actors/WaypointGroup.h"
+#include "content/animals/locomotion.h"
+#include "content/hunt/hunt_levels.h"
+#include "content/landscapes/landscape.h"
+#include "engine/core/content_error.h"
+
+namespace content {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+struct Ground {
+  SceneObject* root = nullptr;
+  const Landscape* land = nullptr;
+};
+
+struct Grounds {
+  Ground forest, snow;
+  const Ground& of(HuntGround g) const { return g == HuntGround::Snow ? snow : forest; }
+};
+
+Ground placeGround(engine::Engine& engine, const char* name, const Vec3& at) {
+  Ground g;
+  g.root = engine.instantiate(name, at);
+  g.land = g.root ? g.root->getComponent<Landscape>() : nullptr;
+  engine::contentCheck(g.land != nullptr, std::string("the hunt needs the ground ") + name);
+  return g;
+}
+
+Vec3 standPosition(const Ground& ground, int stand) {
+  engine::Transform* t = ground.root->transform().find("Stands/Stand " + std::to_string(stand));
+  engine::contentCheck(t != nullptr, "the hunt's ground has no Stand " + std::to_string(stand));
+  return t->position();
+}
+
+// Ground point at `distance` metres and `bearing` degrees (from +z toward +x) from `from`.
+Vec3 groundAt(const Landscape& land, const Vec3& from, float distance, float bearing) {
+  const float b = glm::radians(bearing);
+  const float x = from.x + distance * std::sin(b), z = from.z + distance * std::cos(b);
+  return Vec3(x, land.groundHeight(x, z), z);
+}
+
+// Four waypoints about the animal's place: along the arc either side and 2 m nearer and further.
+actors::WaypointGroup& loopAround(engine::Engine& engine, SceneObject& group, const Landscape& land,
+                                  const Vec3& stand, const AnimalPlacement& a, float bearing) {
+  SceneObject& route = engine.createObject(std::string(a.name) + "Route", &group.transform());
+  const float spread = glm::degrees(8.0f / a.distance);
+  const Vec3 points[4] = {
+      groundAt(land, stand, a.distance, bearing - spread), groundAt(land, stand, a.distance + 2, bearing),
+      groundAt(land, stand, a.distance, bearing + spread), groundAt(land, stand, a.distance - 2, bearing)};
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& w =
+        engine.createObject(std::string(a.name) + "Waypoint" + std::to_string(i), &route.transform());
+    w.transform().setPosition(points[i]);
+  }
+  return route.addComponent<actors::WaypointGroup>();
+}
+
+// The behaviour named by the placement's mover.
+void addMover(SceneObject& animal, actors::WaypointGroup& route, const AnimalPlacement& a) {
+  switch (a.mover) {
+    case Mover::General: {
+      LocomotionTuning tuning;
+      tuning.wild = a.wild;
+      tuning.chaseDistance = a.wild ? 30 : 20;
+      tuning.attackDistance = 5;  // the player stands on a 3 m deck
+      addLocomotion(animal, &route, tuning);
+      break;
+    }
+  }
+}
+
+void placeAnimal(engine::Engine& engine, SceneObject& group, const Landscape& land, const Vec3& stand,
+                 float facing, const AnimalPlacement& a) {
+  const float bearing = facing + a.bearing;
+  actors::WaypointGroup& route = loopAround(engine, group, land, stand, a, bearing);
+  const Vec3 start = groundAt(land, stand, a.distance, bearing - glm::degrees(8.0f / a.distance));
+  SceneObject* animal = engine.instantiate(a.species, start, engine::Quat(1, 0, 0, 0), &group.transform());
+  if (!animal) return;
+  animal->setName(a.name);
+  if (!a.target) animal->setTag("prey");
+  addMover(*animal, route, a);
+}
+
+void levelGroup(engine::Engine& engine, const Grounds& grounds, const HuntLevel& level) {
+  SceneObject& group = engine.createObject(huntGroupName(level.mode, level.level));
+  const SpawnSlot& slot = kHuntSpawnSlots[static_cast<std::size_t>(level.spawnSlot)];
+  const Ground& ground = grounds.of(slot.ground);
+  const Vec3 stand = standPosition(ground, slot.stand);
+  for (const AnimalPlacement& a : level.animals)
+    placeAnimal(engine, group, *ground.land, stand, slot.facing, a);
+  group.setActive(false);
+}
+
+void spawnPoints(engine::Engine& engine, const Grounds& grounds) {
+  SceneObject& root = engine.createObject("SpawnPoints");
+  for (int i = 0; i < kSpawnSlots; ++i) {
+    const SpawnSlot& slot = kHuntSpawnSlots[static_cast<std::size_t>(i)];
+    SceneObject& p = engine.createObject("SpawnPoint " + std::to_string(i), &root.transform());
+    p.transform().setPosition(standPosition(grounds.of(slot.ground), slot.stand));
+    p.transform().setRotation(glm::angleAxis(glm::radians(slot.facing), Vec3(0, 1, 0)));
+  }
+}
+
+void buildHunt(engine::Engine& engine) {
+  Grounds grounds;
+  grounds.forest = placeGround(engine, kForestGround, Vec3(0));
+  grounds.snow = placeGround(engine, kSnowGround, Vec3(kSnowGroundOffsetX, 0, 0));
+  spawnPoints(engine, grounds);
+  for (const HuntLevel& level : kHuntLevels) levelGroup(engine, grounds, level);
+}
+
+}  // namespace
+
+void registerHuntScene(engine::Engine& engine) {
+  engine.registerScene(kHuntScene, kHuntBuildIndex, buildHunt);
+}
+
+}  // namespace content
