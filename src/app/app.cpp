@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/dump_data.h"
 #include "app/dump_scene.h"
@@ -58,6 +59,25 @@ void requestStop() { g_stop = 1; }
 
 namespace {
 
+// The autoplay run, then the quit moment (everything that saves on quit saves).
+int autoplay(engine::Engine& engine, const Options& o, engine::Window* window, std::ostream& out) {
+  AutoplayPlan plan;
+  plan.mode = o.autoplayMode;
+  plan.level = o.autoplayLevel;
+  plan.expect = o.expectFail == "time"     ? Expect::Time
+                : o.expectFail == "prey"   ? Expect::Prey
+                : o.expectFail == "player" ? Expect::Player
+                                           : Expect::Win;
+  int code = runAutoplay(engine, plan, window, out, g_stop);
+  engine.quit();
+  if (o.headless && code == 0 && !engine.service<engine::Storage>().status().saved) code = 4;
+  return code;
+}
+
+}  // namespace
+
+namespace {
+
 constexpr int kMaxFrames = 100000000;
 
 int refuse(std::ostream& err, std::string_view flag, std::string_view value, std::string_view expected) {
@@ -67,14 +87,38 @@ int refuse(std::ostream& err, std::string_view flag, std::string_view value, std
 
 // Turns the flags' texts into values; returns -1, or 2 after one line on `err`. Values arrive as
 // text so that no number is ever converted unchecked.
+// The autoplay flags: --mode, --level and --expect-fail only with --autoplay.
+int readAutoplay(const CLI::App& cli, const std::string& mode, const std::string& level, Options& o,
+                 std::ostream& err) {
+  for (const char* flag : {"--mode", "--level", "--expect-fail"})
+    if (cli.count(flag) > 0 && !o.autoplay) {
+      err << "longshot: " << flag << " needs --autoplay (see --help)\n";
+      return 2;
+    }
+  if (cli.count("--mode") > 0) {
+    if (mode != "herbi" && mode != "carni") return refuse(err, "--mode", mode, "herbi or carni");
+    o.autoplayMode = mode == "herbi" ? 0 : 1;
+  }
+  if (cli.count("--level") > 0 && level != "all") {
+    const auto n = parseNumber<int>(level, 1, 10);
+    if (!n) return refuse(err, "--level", level, "a level from 1 to 10 or all");
+    o.autoplayLevel = *n;
+  }
+  if (cli.count("--expect-fail") > 0 && o.expectFail != "time" && o.expectFail != "prey" &&
+      o.expectFail != "player")
+    return refuse(err, "--expect-fail", o.expectFail, "time, prey or player");
+  // Headless unless a window is asked for.
+  if (o.autoplay && cli.count("--window") == 0 && !o.fullscreen) o.headless = true;
+  return -1;
+}
+
 int readValues(const CLI::App& cli, const std::string& frames, const std::string& seed, Options& o,
                std::ostream& err) {
   // An empty value would quietly mean "not given" (for --data-dir: the player's real folder).
-  const std::pair<const char*, const std::string*> texts[] = {{"--frames", &frames},
-                                                              {"--seed", &seed},
-                                                              {"--scene", &o.scene},
-                                                              {"--data-dir", &o.dataDir},
-                                                              {"--screenshot", &o.screenshot}};
+  const std::pair<const char*, const std::string*> texts[] = {
+      {"--frames", &frames},           {"--seed", &seed},
+      {"--scene", &o.scene},           {"--data-dir", &o.dataDir},
+      {"--screenshot", &o.screenshot}, {"--expect-fail", &o.expectFail}};
   for (const auto& [flag, text] : texts) {
     if (cli.count(flag) > 0 && text->empty()) {
       err << "longshot: " << flag << ": the value is empty (see --help)\n";
@@ -104,7 +148,7 @@ int readValues(const CLI::App& cli, const std::string& frames, const std::string
 
 int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& out, std::ostream& err) {
   CLI::App cli{"Longshot: a first-person hunting game.", "longshot"};
-  std::string frames, seed;
+  std::string frames, seed, mode, level;
   cli.add_flag("--headless", o.headless, "Run without a window or sound device");
   cli.add_option("--frames", frames, "Run this many frames at a fixed frame time of 1/60 s, then quit")
       ->type_name("N");
@@ -129,10 +173,20 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
   cli.add_flag("--dump-scene", o.dumpScene,
                "Build the start-up scene (or the --scene one), print its objects, components and fields as "
                "JSON, then exit");
+  cli.add_flag("--autoplay", o.autoplay,
+               "A scripted player plays first-generation hunts from the level list and prints one JSON line "
+               "per level (headless unless --window or --fullscreen is given)");
+  cli.add_option("--mode", mode, "With --autoplay: play only this mode's levels (herbi or carni)")
+      ->type_name("herbi|carni");
+  cli.add_option("--level", level, "With --autoplay: play only this level (1 to 10), or all (default)")
+      ->type_name("N|all");
+  cli.add_option("--expect-fail", o.expectFail,
+                 "With --autoplay: walk a failure road instead of winning (time, prey or player)")
+      ->type_name("ROAD");
   cli.footer(
       "Exit codes: 0 done; 1 no window could be opened or the screenshot could not be written; 2 a bad "
       "flag or value; 3 the data folder is in use by another running copy; 4 (headless) progress could "
-      "not be saved (the log says why).\n\n"
+      "not be saved (the log says why); 5 an autoplayed level did not end as expected.\n\n"
       "Controls (keyboard and mouse / gamepad):\n"
       "  move      W A S D or arrows / left stick      look  mouse / right stick\n"
       "  fire      left button or left Ctrl / right trigger\n"
@@ -152,7 +206,11 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
     err << "longshot: " << printable(what, 200) << " (see --help)\n";
     return 2;
   }
-  return readValues(cli, frames, seed, o, err);
+  if (const int code = readValues(cli, frames, seed, o, err); code >= 0) return code;
+  if (cli.count("--mode") > 0 && mode.empty()) return refuse(err, "--mode", mode, "herbi or carni");
+  if (cli.count("--level") > 0 && level.empty())
+    return refuse(err, "--level", level, "a level from 1 to 10 or all");
+  return readAutoplay(cli, mode, level, o, err);
 }
 
 int run(const Options& o, std::ostream& out) {
@@ -174,6 +232,7 @@ int run(const Options& o, std::ostream& out) {
     if (!ok) return 2;
   }
   if (o.dumpScene) return runDumpScene(engine, out);
+  if (o.autoplay) return autoplay(engine, o, window, out);
 
   const bool paced = o.frames < 0;  // an open-ended run keeps real time
   auto next = std::chrono::steady_clock::now();

@@ -22,6 +22,12 @@ struct Options {
   bool fullscreen = false;
   bool touch = false;  // --touch: on-screen controls shown before any touch
   bool dumpScene = false;
+  // --autoplay [--mode herbi|carni] [--level N|all] [--expect-fail time|prey|player]: the scripted
+  // player plays hunts (headless unless --window or --fullscreen is given).
+  bool autoplay = false;
+  int autoplayMode = -1;   // -1 both, 0 herbi, 1 carni
+  int autoplayLevel = 0;   // 0 all
+  std::string expectFail;  // empty, "time", "prey" or "player"
 };
 
 // Parses the command line. Returns -1 when the program should go on, else the exit code to leave
@@ -31,7 +37,8 @@ int parseOptions(int argc, const char* const* argv, Options& options, std::ostre
 
 // Runs the game (headless: fixed frame time of 1/60 s, as fast as it can). Returns the exit code:
 // 0, 1 when the screenshot could not be written, 2 for an unknown scene, 4 when a headless run's
-// progress could not be saved (the stores fell back to memory or the last save failed).
+// progress could not be saved (the stores fell back to memory or the last save failed), 5 when an
+// autoplayed level did not end as the script expected.
 int run(const Options& options, std::ostream& out);
 
 // Asks a running loop to quit (what SIGINT and SIGTERM do); safe to call from a signal handler.

@@ -5,6 +5,7 @@
 #include "content/animals/animals.h"
 #include "content/gallery.h"
 #include "content/hunt/hunt_scene.h"
+#include "content/hunt/level_list.h"
 #include "content/landscapes/landscape.h"
 #include "content/menu_sounds.h"
 #include "content/people/people.h"
@@ -83,6 +84,7 @@ bool registerContent(engine::Engine& engine) {
   registerGallery(engine);
   registerRange(engine);
   registerHuntScene(engine);
+  registerLevelList(engine);
   return true;
 }
 

@@ -4,17 +4,11 @@
 #include <string>
 
 #include "actors/AnimalMovement.h"
-#include "actors/SelfDamage.h"
 #include "actors/WaypointGroup.h"
 #include "content/animals/locomotion.h"
 #include "content/landscapes/landscape.h"
-#include "engine/physics/character_controller.h"
+#include "content/people/people.h"
 #include "engine/physics/colliders.h"
-#include "engine/render/camera.h"
-#include "platform/first_person_controller.h"
-#include "rifle/FPSInputController.h"
-#include "rifle/Gun.h"
-#include "rifle/GunHanddle.h"
 
 namespace content {
 namespace {
@@ -61,29 +55,6 @@ void animal(engine::Engine& engine, const Landscape& land, const Vec3& stand, in
   addLocomotion(*o, &route, tuning);
 }
 
-// The holder of the template's rifles keeps only the first (the one active) as the player's rifle.
-void holdOneRifle(engine::Transform* holder, const engine::Ref<engine::Camera>& camera) {
-  if (!holder || holder->object().getComponent<Footsteps::GunHanddle>()) return;
-  auto& hand = holder->object().addComponent<Footsteps::GunHanddle>();
-  hand.FPScamera = camera;
-  engine::Transform* first = holder->child(0);
-  if (auto* gun = first ? first->object().getComponent<Footsteps::Gun>() : nullptr)
-    hand.Guns = {engine::Ref<Footsteps::Gun>(gun)};
-}
-
-// The input controller turns the named buttons and axes into look and rifle commands.
-void connectInput(SceneObject& player) {
-  auto* input = player.getComponent<Footsteps::FPSInputController>();
-  if (!input) input = &player.addComponent<Footsteps::FPSInputController>();
-  auto* hand = player.getComponentInChildren<Footsteps::GunHanddle>(true);
-  input->gunHanddle = engine::Ref<Footsteps::GunHanddle>(hand);
-  input->FPSmotor =
-      engine::Ref<platform::FirstPersonController>(player.getComponent<platform::FirstPersonController>());
-  if (hand)
-    for (const auto& gun : hand->Guns)
-      if (gun) gun->inputControl = engine::Ref<engine::Component>(input);
-}
-
 // The player on the stand's deck, looking down the range; the deck is a floor to stand on.
 void player(engine::Engine& engine, const Vec3& stand) {
   SceneObject& deck = engine.createObject("StandDeck");
@@ -92,17 +63,7 @@ void player(engine::Engine& engine, const Vec3& stand) {
   SceneObject* p =
       engine.instantiate("Player", stand, glm::angleAxis(glm::radians(kRangeFacing), Vec3(0, 1, 0)));
   if (!p) return;
-  // The template may come with these already; the Range adds what it lacks.
-  if (!p->getComponent<actors::SelfDamage>()) p->addComponent<actors::SelfDamage>();
-  auto* motor = p->getComponent<platform::CharacterMotor>();
-  if (!motor) motor = &p->addComponent<platform::CharacterMotor>();
-  motor->canJump = false;
-  auto* fps = p->getComponent<platform::FirstPersonController>();
-  if (!fps) fps = &p->addComponent<platform::FirstPersonController>();
-  engine::Transform* eye = p->transform().find("MainCamera");
-  if (eye) fps->viewCamera = engine::Ref<engine::Camera>(eye->object().getComponent<engine::Camera>());
-  holdOneRifle(p->transform().find("MainCamera/GunHolder"), fps->viewCamera);
-  connectInput(*p);
+  equipHunter(*p);
 }
 
 void buildRange(engine::Engine& engine) {

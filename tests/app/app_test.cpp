@@ -47,8 +47,9 @@ TEST(CommandLine, FlagsAndValues) {
 TEST(CommandLine, HelpListsEveryFlag) {
   Parsed p = parse({"--help"});
   EXPECT_EQ(p.code, 0);
-  for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot",
-                           "--dump-data", "--touch", "--help"})
+  for (const char* flag :
+       {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot", "--dump-data", "--touch",
+        "--help", "--autoplay", "--mode", "--level", "--expect-fail"})
     EXPECT_THAT(p.out, testing::HasSubstr(flag));
 }
 
@@ -79,6 +80,38 @@ TEST(CommandLine, NumbersAtTheEdgesOfTheirRange) {
   }
 }
 
+// The autoplay flags: a mode, a level or all, a failure road; headless unless a window is asked for.
+TEST(CommandLine, AutoplayFlags) {
+  struct Case {
+    std::vector<const char*> args;
+    int mode, level;
+    std::string road;
+    bool headless;
+  };
+  const Case cases[] = {
+      {{"--autoplay"}, -1, 0, "", true},
+      {{"--autoplay", "--mode", "carni", "--level", "10"}, 1, 10, "", true},
+      {{"--autoplay", "--mode", "herbi", "--level", "all", "--expect-fail", "time"}, 0, 0, "time", true},
+      {{"--autoplay", "--level", "1", "--expect-fail", "player", "--window", "800x600"},
+       -1,
+       1,
+       "player",
+       false},
+      {{"--autoplay", "--expect-fail", "prey", "--fullscreen"}, -1, 0, "prey", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Parsed p = parse(c.args);
+    ASSERT_EQ(p.code, -1) << p.err;
+    EXPECT_TRUE(p.options.autoplay);
+    EXPECT_EQ(p.options.autoplayMode, c.mode);
+    EXPECT_EQ(p.options.autoplayLevel, c.level);
+    EXPECT_EQ(p.options.expectFail, c.road);
+    EXPECT_EQ(p.options.headless, c.headless);
+  }
+  EXPECT_FALSE(parse({"--frames", "3"}).options.autoplay);
+}
+
 // Whatever the value, a refusal is exactly one printable line, starting with the program's name.
 void expectOneLineRefusal(const Parsed& p) {
   EXPECT_EQ(p.code, 2);
@@ -91,8 +124,24 @@ void expectOneLineRefusal(const Parsed& p) {
 }
 
 TEST(CommandLine, BadFlagsAndValuesGetOneLineAndCode2) {
-  const std::vector<std::vector<const char*>> cases = {{"--bogus"},  {"--frames", "many"}, {"--frames", "-4"},
-                                                       {"--frames"}, {"--seed", "x"},      {"stray"}};
+  const std::vector<std::vector<const char*>> cases = {
+      {"--bogus"},
+      {"--frames", "many"},
+      {"--frames", "-4"},
+      {"--frames"},
+      {"--seed", "x"},
+      {"stray"},
+      {"--mode", "herbi"},  // the autoplay flags need --autoplay
+      {"--level", "3"},
+      {"--expect-fail", "time"},
+      {"--autoplay", "--mode", "fish"},
+      {"--autoplay", "--mode", ""},
+      {"--autoplay", "--level", "0"},
+      {"--autoplay", "--level", "11"},
+      {"--autoplay", "--level", "All"},
+      {"--autoplay", "--level", ""},
+      {"--autoplay", "--expect-fail", "bear"},
+      {"--autoplay", "--expect-fail", ""}};
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front());
     expectOneLineRefusal(parse(args));

@@ -21,7 +21,7 @@ constexpr AnimalPlacement kH5[] = {{"Deer1", "Deer", 60, -4}, {"Deer2", "Deer", 
 constexpr AnimalPlacement kH6[] = {{"Fox1", "Fox", 50, -5}, {"Fox2", "Fox", 70, -1}, {"Fox3", "Fox", 90, 3},
                                    {"Fox4", "Fox", 110, 7}};
 constexpr AnimalPlacement kH7[] = {{"Bear1", "Bear", 130, -3, true, true}, {"Bear2", "Bear", 160, 5, true, true},
-                                   {"PreyDeer", "Deer", 100, 1, false}};
+                                   {"PreyDeer", "Prey", 100, 1, false}};
 constexpr AnimalPlacement kH8[] = {{"Ibex1", "Ibex", 70, -4}, {"Ibex2", "Ibex", 100, 1}, {"Ibex3", "Ibex", 130, 6}};
 constexpr AnimalPlacement kH9[] = {{"Ibex1", "Ibex", 80, -2}, {"Ibex2", "Ibex", 110, 3}, {"Ibex3", "Ibex", 140, 8}};
 constexpr AnimalPlacement kH10[] = {{"LungBuffalo", "Buffalo", 80, 0}};

@@ -6,8 +6,12 @@
 #include "actors/WaypointGroup.h"
 #include "content/animals/locomotion.h"
 #include "content/hunt/hunt_levels.h"
+#include "content/hunt/hunt_parts.h"
 #include "content/landscapes/landscape.h"
+#include "content/people/people.h"
 #include "engine/core/content_error.h"
+#include "engine/physics/colliders.h"
+#include "engine/render/camera.h"
 
 namespace content {
 namespace {
@@ -88,7 +92,7 @@ void placeAnimal(engine::Engine& engine, SceneObject& group, const Landscape& la
   addMover(*animal, route, a);
 }
 
-void levelGroup(engine::Engine& engine, const Grounds& grounds, const HuntLevel& level) {
+SceneObject& levelGroup(engine::Engine& engine, const Grounds& grounds, const HuntLevel& level) {
   SceneObject& group = engine.createObject(huntGroupName(level.mode, level.level));
   const SpawnSlot& slot = kHuntSpawnSlots[static_cast<std::size_t>(level.spawnSlot)];
   const Ground& ground = grounds.of(slot.ground);
@@ -96,24 +100,56 @@ void levelGroup(engine::Engine& engine, const Grounds& grounds, const HuntLevel&
   for (const AnimalPlacement& a : level.animals)
     placeAnimal(engine, group, *ground.land, stand, slot.facing, a);
   group.setActive(false);
+  return group;
 }
 
-void spawnPoints(engine::Engine& engine, const Grounds& grounds) {
+// The rifle spawn points, each on a stand's deck (a floor for the player's rig to stand on).
+void spawnPoints(engine::Engine& engine, const Grounds& grounds, hunt::HuntWorld& world) {
   SceneObject& root = engine.createObject("SpawnPoints");
+  bool decked[2][4] = {};
   for (int i = 0; i < kSpawnSlots; ++i) {
     const SpawnSlot& slot = kHuntSpawnSlots[static_cast<std::size_t>(i)];
     SceneObject& p = engine.createObject("SpawnPoint " + std::to_string(i), &root.transform());
     p.transform().setPosition(standPosition(grounds.of(slot.ground), slot.stand));
     p.transform().setRotation(glm::angleAxis(glm::radians(slot.facing), Vec3(0, 1, 0)));
+    world.spawnPoints.push_back(&p);
+    bool& done = decked[slot.ground == HuntGround::Snow][slot.stand];
+    if (done) continue;
+    done = true;
+    SceneObject& deck = engine.createObject("Deck " + std::to_string(i), &root.transform());
+    deck.transform().setPosition(p.transform().position() - Vec3(0, 0.06f, 0));
+    deck.addComponent<engine::BoxCollider>().setSize(Vec3(2.2f, 0.12f, 2.2f));
   }
+}
+
+// What the view shows before a rifle is live (the briefing): the first forest stand's view.
+void briefingCamera(engine::Engine& engine, const hunt::HuntWorld& world) {
+  SceneObject& eye = engine.createObject("BriefingCamera");
+  const engine::Transform& spawn = world.spawnPoints.front()->transform();
+  eye.transform().setPosition(spawn.position() + Vec3(0, 1.65f, 0));
+  eye.transform().setRotation(spawn.rotation());
+  auto& camera = eye.addComponent<engine::Camera>();
+  camera.setDepth(-1);
+  camera.setFarClip(2000);
 }
 
 void buildHunt(engine::Engine& engine) {
   Grounds grounds;
   grounds.forest = placeGround(engine, kForestGround, Vec3(0));
   grounds.snow = placeGround(engine, kSnowGround, Vec3(kSnowGroundOffsetX, 0, 0));
-  spawnPoints(engine, grounds);
-  for (const HuntLevel& level : kHuntLevels) levelGroup(engine, grounds, level);
+  hunt::HuntWorld world;
+  world.forest = grounds.forest.root;
+  world.snow = grounds.snow.root;
+  spawnPoints(engine, grounds, world);
+  for (const HuntLevel& level : kHuntLevels)
+    (level.mode == 0 ? world.herbi : world.carni).push_back(&levelGroup(engine, grounds, level));
+  for (int i = 0; i < 9; ++i) {
+    SceneObject& rig = makeHunter(engine, "Sniper" + std::to_string(i + 1), i + 1);
+    rig.setActive(false);
+    world.snipers[static_cast<std::size_t>(i)] = &rig;
+  }
+  briefingCamera(engine, world);
+  hunt::buildHuntControllers(engine, world);
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
+#include "platform/first_person_controller.h"
 #include "rifle/FPSInputController.h"
+#include "rifle/Gun.h"
+#include "rifle/GunHanddle.h"
 
 namespace content {
 namespace {
@@ -49,7 +52,8 @@ void addHealth(engine::Engine& engine, SceneObject& root) {
   root.addComponent<actors::PlayerDeath>().setEnabled(false);
 }
 
-void buildPlayer(engine::Engine& engine, SceneObject& root) {
+// The player rig; `onlyRifle` 1 to 9 holds just that first-person rifle, 0 all nine (the first live).
+void buildPlayerRig(engine::Engine& engine, SceneObject& root, int onlyRifle) {
   root.setTag("Player");
   point(engine, root, "LookPoint", Vec3(0, 1.6f, 0));
   standingController(root, 1.8f);
@@ -67,6 +71,7 @@ void buildPlayer(engine::Engine& engine, SceneObject& root) {
   eye.addComponent<engine::AudioListener>();
   SceneObject& holder = point(engine, eye, "GunHolder", Vec3(0.12f, -0.14f, 0.3f));
   for (int i = 1; i <= 9; ++i) {
+    if (onlyRifle != 0 && i != onlyRifle) continue;
     SceneObject* rifle = engine.instantiate("Sniper" + std::to_string(i), Vec3(0), engine::Quat(1, 0, 0, 0),
                                             &holder.transform());
     if (rifle) {
@@ -74,9 +79,34 @@ void buildPlayer(engine::Engine& engine, SceneObject& root) {
       // a player turned away from the world's axes still holds it pointing down the view.
       rifle->transform().setLocalPosition(Vec3(0));
       rifle->transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
-      rifle->setActive(i == 1);
+      rifle->setActive(onlyRifle != 0 || i == 1);
     }
   }
+}
+
+void buildPlayer(engine::Engine& engine, SceneObject& root) { buildPlayerRig(engine, root, 0); }
+
+// The holder of the rig's rifles keeps only the first (the one active) as the player's rifle.
+void holdOneRifle(engine::Transform* holder, const engine::Ref<engine::Camera>& camera) {
+  if (!holder || holder->object().getComponent<Footsteps::GunHanddle>()) return;
+  auto& hand = holder->object().addComponent<Footsteps::GunHanddle>();
+  hand.FPScamera = camera;
+  engine::Transform* first = holder->child(0);
+  if (auto* gun = first ? first->object().getComponent<Footsteps::Gun>() : nullptr)
+    hand.Guns = {engine::Ref<Footsteps::Gun>(gun)};
+}
+
+// The input controller turns the named buttons and axes into look and rifle commands.
+void connectInput(SceneObject& player) {
+  auto* input = player.getComponent<Footsteps::FPSInputController>();
+  if (!input) input = &player.addComponent<Footsteps::FPSInputController>();
+  auto* hand = player.getComponentInChildren<Footsteps::GunHanddle>(true);
+  input->gunHanddle = engine::Ref<Footsteps::GunHanddle>(hand);
+  input->FPSmotor =
+      engine::Ref<platform::FirstPersonController>(player.getComponent<platform::FirstPersonController>());
+  if (hand)
+    for (const auto& gun : hand->Guns)
+      if (gun) gun->inputControl = engine::Ref<engine::Component>(input);
 }
 
 // An enemy's rifle in the right hand, pointing along the body's forward axis when aiming.
@@ -135,6 +165,27 @@ void registerPeople(engine::Engine& engine) {
     standingController(root, 1.8f);
     arm(e, root);
   });
+}
+
+void equipHunter(SceneObject& p) {
+  // The rig may come with these already; only what it lacks is added.
+  if (!p.getComponent<actors::SelfDamage>()) p.addComponent<actors::SelfDamage>();
+  auto* motor = p.getComponent<platform::CharacterMotor>();
+  if (!motor) motor = &p.addComponent<platform::CharacterMotor>();
+  motor->canJump = false;
+  auto* fps = p.getComponent<platform::FirstPersonController>();
+  if (!fps) fps = &p.addComponent<platform::FirstPersonController>();
+  engine::Transform* eye = p.transform().find("MainCamera");
+  if (eye) fps->viewCamera = engine::Ref<engine::Camera>(eye->object().getComponent<engine::Camera>());
+  holdOneRifle(p.transform().find("MainCamera/GunHolder"), fps->viewCamera);
+  connectInput(p);
+}
+
+SceneObject& makeHunter(engine::Engine& engine, const std::string& name, int rifle) {
+  SceneObject& root = engine.createObject(name);
+  buildPlayerRig(engine, root, rifle);
+  equipHunter(root);
+  return root;
 }
 
 }  // namespace content

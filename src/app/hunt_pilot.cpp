@@ -1,0 +1,291 @@
+#include "app/hunt_pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "actors/SelfDamage.h"
+#include "content/hunt/hunt_levels.h"
+#include "content/hunt/level_list.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "level/GameManagerScript.h"
+#include "level/LevelManager.h"
+#include "level/TextTyper.h"
+#include "level/Timer.h"
+#include "platform/first_person_controller.h"
+#include "rifle/DamageManager.h"
+#include "rifle/FPSInputController.h"
+#include "rifle/Gun.h"
+
+namespace app {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+constexpr int kLogEvery = 30;  // hunt frames between two snapshots of the animals
+
+std::uint64_t bits(float f) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+float yawOf(const Vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); }
+float pitchOf(const Vec3& d) { return glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z))); }
+float wrap(float degrees) { return std::remainder(degrees, 360.0f); }
+
+bool alive(const SceneObject& animal) {
+  const auto* damage = animal.getComponent<rifle::DamageManager>();
+  return damage && damage->hp > 0 && !damage->bulletDeathDone();
+}
+
+SceneObject* child(SceneObject* parent, const char* name) {
+  engine::Transform* t = parent ? parent->transform().find(name) : nullptr;
+  return t ? &t->object() : nullptr;
+}
+
+bool shown(const engine::Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+const char* expectedReason(Expect e) {
+  switch (e) {
+    case Expect::Win: return "all targets killed";
+    case Expect::Time: return "time over";
+    case Expect::Prey: return "prey killed";
+    case Expect::Player: return "player killed";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string hashText(std::uint64_t hash) { return fmt::format("{:016x}", hash); }
+
+HuntPilot::HuntPilot(engine::Engine& engine, int mode, int level, Expect expect)
+    : engine_(engine), expect_(expect) {
+  result_.mode = mode;
+  result_.level = level;
+  result_.hash = kFnvOffset;
+}
+
+void HuntPilot::record(std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) {
+    result_.hash ^= (value >> (8 * i)) & 0xffu;
+    result_.hash *= kFnvPrime;
+  }
+}
+
+bool HuntPilot::afterFrame() {
+  ++frame_;
+  if (engine_.activeScene().name == content::kHuntScene) {
+    if (huntFrame_ < 0) startTime_ = engine_.time().now();
+    ++huntFrame_;
+  }
+  if (phase_ == Phase::Done || frame_ < waitUntil_) return phase_ == Phase::Done;
+  switch (phase_) {
+    case Phase::Menu: menu(); break;
+    case Phase::Briefing: briefing(); break;
+    case Phase::Hunting: hunt(); break;
+    case Phase::Leaving: leave(); break;
+    case Phase::Done: break;
+  }
+  return phase_ == Phase::Done;
+}
+
+void HuntPilot::click(SceneObject& target) {
+  const engine::Vec2 at = engine::uiScreenRect(target).center();
+  engine_.service<engine::Input>().script().movePointer(at).pressMouse(0).wait(1).releaseMouse(0);
+  waitUntil_ = frame_ + 4;
+}
+
+// The level's button in the list; a level that cannot end as expected is not played.
+void HuntPilot::menu() {
+  const content::HuntLevel* row = content::huntLevel(result_.mode, result_.level);
+  if (!row) return finish("skipped", "no such level"), void(phase_ = Phase::Done);
+  bool prey = false, wild = false;
+  for (const auto& a : row->animals) prey |= !a.target, wild |= a.wild;
+  const char* why = expect_ == Expect::Win && *row->waitsFor ? row->waitsFor
+                    : expect_ == Expect::Prey && !prey       ? "no prey on this level"
+                    : expect_ == Expect::Player && !wild     ? "no wild animal on this level"
+                                                             : nullptr;
+  if (why) return finish("skipped", fmt::format("waits for {}", why)), void(phase_ = Phase::Done);
+  if (engine_.activeScene().name != content::kMainMenuScene) return;
+  if (SceneObject* b = engine_.find(content::levelButtonName(result_.mode, result_.level))) {
+    click(*b);
+    phase_ = Phase::Briefing;
+  }
+}
+
+void HuntPilot::briefing() {
+  auto* table = level::LevelManager::instance.get();
+  if (engine_.activeScene().name != content::kHuntScene || !table) return;
+  auto* typer = table->object().getComponent<TextTyper>();
+  if (!typer || !shown(typer->button)) return;
+  click(*typer->button);
+  phase_ = Phase::Hunting;
+}
+
+SceneObject* HuntPilot::target() const {
+  auto* table = level::LevelManager::instance.get();
+  if (!table) return nullptr;
+  const auto& groups = result_.mode == 0 ? table->HerbiLevel : table->CarniLevel;
+  const auto index = static_cast<std::size_t>(result_.level - 1);
+  if (index >= groups.size() || !groups[index]) return nullptr;
+  SceneObject* nearest = nullptr;
+  float best = 1e9f;
+  const Vec3 eye = Footsteps::Gun::Instance->transform().position();
+  for (const content::AnimalPlacement& a : content::huntLevel(result_.mode, result_.level)->animals) {
+    SceneObject* o = child(groups[index].get(), a.name);
+    if (!o || !a.target || !alive(*o)) continue;
+    const float d = glm::distance(o->transform().position(), eye);
+    if (d < best) best = d, nearest = o;
+  }
+  return nearest;
+}
+
+void HuntPilot::logAnimals() {
+  auto* table = level::LevelManager::instance.get();
+  if (!table) return;
+  for (const auto& group : result_.mode == 0 ? table->HerbiLevel : table->CarniLevel) {
+    if (!group || !group->activeSelf()) continue;
+    for (const content::AnimalPlacement& a : content::huntLevel(result_.mode, result_.level)->animals)
+      if (SceneObject* o = child(group.get(), a.name)) {
+        const Vec3 p = o->transform().position();
+        record(bits(p.x) << 32 | bits(p.z));
+        record(bits(p.y) << 1 | (alive(*o) ? 1u : 0u));
+      }
+  }
+}
+
+bool HuntPilot::ended() {
+  auto* gm = level::GameManagerScript::Instance.get();
+  if (!gm) return false;
+  if (gm->levelCompleteShown()) return finish("won", "all targets killed"), true;
+  if (!gm->gameOverShown()) return false;
+  const char* why = actors::SelfDamage::gameOver ? "player killed"
+                    : Timer::timeOver            ? "time over"
+                                                 : "prey killed";
+  return finish("lost", why), true;
+}
+
+void HuntPilot::finish(std::string result, std::string reason) {
+  result_.result = std::move(result);
+  result_.reason = std::move(reason);
+  if (huntFrame_ >= 0) result_.gameSeconds = engine_.time().now() - startTime_;
+  result_.kills = static_cast<int>(killed_.size());
+  result_.expected = result_.result == (expect_ == Expect::Win ? "won" : "lost") &&
+                     result_.reason == expectedReason(expect_);
+  record(static_cast<std::uint64_t>(huntFrame_));
+  record(std::hash<std::string>{}(result_.result + "/" + result_.reason));
+  engine_.service<engine::Input>().script().releaseButton("Breath");
+}
+
+void HuntPilot::hunt() {
+  if (huntFrame_ % kLogEvery == 0) logAnimals();
+  noteKills();
+  if (ended()) return void(phase_ = Phase::Leaving);
+  if (engine_.time().now() - startTime_ > kMaxGameSeconds) {
+    finish("stalled", fmt::format("no end screen after {} game seconds", kMaxGameSeconds));
+    return void(phase_ = Phase::Leaving);
+  }
+  auto* table = level::LevelManager::instance.get();
+  if (expect_ == Expect::Time && table && level::LevelManager::levelsActivated && !table->hasTimer) {
+    finish("skipped", "waits for no countdown on this level");
+    return void(phase_ = Phase::Leaving);
+  }
+  Footsteps::Gun* gun = Footsteps::Gun::Instance.get();
+  // The bullet camera has the view, or the rifle is not live yet: wait.
+  if (!gun || !gun->enabled() || gun->ActionSlowMotion || engine_.time().scale() != 1.0f) return;
+  if (expect_ == Expect::Time || expect_ == Expect::Prey || (expect_ == Expect::Player && alerted_)) return;
+  if (SceneObject* animal = target()) aimAndFire(*animal, expect_ == Expect::Player);
+}
+
+void HuntPilot::noteKills() {
+  auto* table = level::LevelManager::instance.get();
+  if (!table) return;
+  const auto& groups = result_.mode == 0 ? table->HerbiLevel : table->CarniLevel;
+  const auto index = static_cast<std::size_t>(result_.level - 1);
+  if (index >= groups.size() || !groups[index]) return;
+  for (const content::AnimalPlacement& a : content::huntLevel(result_.mode, result_.level)->animals) {
+    SceneObject* o = child(groups[index].get(), a.name);
+    if (!o || !a.target || alive(*o) || std::find(killed_.begin(), killed_.end(), a.name) != killed_.end())
+      continue;
+    killed_.push_back(a.name);
+    record(static_cast<std::uint64_t>(huntFrame_) << 8 | killed_.size());
+  }
+}
+
+// Scope in to a zoom level for the distance, turn the view onto the body (or just above it for
+// a near miss) with the look axes, hold the breath, and fire once the aim is steady on it.
+void HuntPilot::aimAndFire(SceneObject& animal, bool nearMiss) {
+  Footsteps::Gun& gun = *Footsteps::Gun::Instance;
+  auto& script = engine_.service<engine::Input>().script();
+  engine::Camera* camera = gun.NormalCamera.get();
+  platform::FirstPersonController* fps = gun.FPSmotor.get();
+  auto* input = dynamic_cast<Footsteps::FPSInputController*>(gun.inputControl.get());
+  SceneObject* body = child(&animal, "Model/Body");
+  if (!camera || !fps || !input || !body) return;
+  const Vec3 eye = camera->transform().position();
+  const Vec3 aim = body->transform().position() + Vec3(0, nearMiss ? 2.5f : 0, 0);
+  const float distance = glm::distance(aim, eye);
+  const int zoom = distance < 70 ? 1 : distance < 140 ? 2 : 3;
+  if (!gun.Zooming) {
+    script.tapButton("Fire2");
+    waitUntil_ = frame_ + 3;
+    return;
+  }
+  if (gun.IndexZoom != zoom && !gun.ZoomFOVLists.empty()) {
+    script.scroll(gun.IndexZoom < zoom ? 1.0f : -1.0f);
+    waitUntil_ = frame_ + 2;
+    return;
+  }
+  script.pressButton("Breath");
+  const Vec3 to = glm::normalize(aim - eye), facing = camera->transform().forward();
+  const float yawError = wrap(yawOf(to) - yawOf(facing)), pitchError = pitchOf(to) - pitchOf(facing);
+  const float scale = input->lookScale() > 0 ? input->lookScale() : 1.0f;
+  const float perX = fps->sensitivityX * fps->sensitivityXMult * scale;
+  const float perY = fps->sensitivityY * fps->sensitivityYMult * scale;
+  if (perX > 0) script.setAxis("Mouse X", 0.5f * yawError / perX, 1);
+  if (perY > 0) script.setAxis("Mouse Y", 0.5f * pitchError / perY, 1);
+  // A quarter of the body's half height, as seen from the stand.
+  const float tolerance = glm::degrees(std::atan(0.08f / distance));
+  const bool steady =
+      fps->breath() < 0.1f && std::abs(yawError) < tolerance && std::abs(pitchError) < tolerance;
+  if (!steady || gun.state() != 0 || gun.Clip < 1) return;
+  script.tapButton("Fire1");
+  ++result_.shots;
+  record(static_cast<std::uint64_t>(huntFrame_) << 32 | static_cast<std::uint64_t>(result_.shots));
+  record(bits(yawError) << 32 | bits(pitchError));
+  if (nearMiss) alerted_ = true;
+  waitUntil_ = frame_ + 2;
+}
+
+// Off the end screen through "Home" (a rate-us panel over it is answered "Not now" first); a
+// hunt without an end screen leaves through the pause menu.
+void HuntPilot::leave() {
+  if (engine_.activeScene().name == content::kMainMenuScene) return void(phase_ = Phase::Done);
+  auto* gm = level::GameManagerScript::Instance.get();
+  if (!gm) return;
+  SceneObject* home = nullptr;
+  if (shown(gm->RateusPanel))
+    home = child(gm->RateusPanel.get(), "NoRateus");
+  else if (shown(gm->levelCompletePanel))
+    home = child(gm->levelCompletePanel.get(), "Home");
+  else if (shown(gm->gameOverPanel))
+    home = child(gm->gameOverPanel.get(), "Home");
+  else if (shown(gm->PauseMenuPanel))
+    home = child(gm->PauseMenuPanel.get(), "Home");
+  if (home) return click(*home);
+  engine_.service<engine::Input>().script().tapKey(engine::Key::Escape);
+  waitUntil_ = frame_ + 3;
+}
+
+}  // namespace app

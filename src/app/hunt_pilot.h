@@ -1,0 +1,76 @@
+#pragma once
+// The scripted player of `longshot --autoplay`: plays one first-generation hunt from the level
+// list to its end through the scripted input source only. It reads the scene to know where to
+// look (the level table's animals, the rifle's state, the screens' buttons) and never sets game
+// state: it clicks the level's button and the briefing's continue button, turns and zooms with
+// the look axes and the scope buttons, holds its breath, fires, and leaves through "Home".
+//
+// What it expects decides how it plays: to win, it shoots every target; to walk a failure road it
+// holds fire (time over, the prey taken) or alerts a wild animal with a near miss and waits for it
+// (player killed).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace app {
+
+enum class Expect { Win, Time, Prey, Player };
+
+struct HuntResult {
+  int mode = 0;
+  int level = 0;
+  std::string result;  // "won", "lost", "skipped" or "stalled"
+  std::string reason;
+  double gameSeconds = 0;  // from the hunt scene's start to the end screen
+  int shots = 0;
+  int kills = 0;
+  std::uint64_t hash = 0;  // of the hunt's event log (see HuntPilot)
+  bool expected = false;   // ended as the script expected
+};
+
+class HuntPilot {
+ public:
+  // A hunt that has not reached its end screen after this many game seconds is "stalled".
+  static constexpr double kMaxGameSeconds = 900;
+
+  HuntPilot(engine::Engine& engine, int mode, int level, Expect expect);
+  // Called after every frame; true once the hunt has ended and its screen's "Home" was pressed
+  // (or the level was skipped). The result is final then.
+  bool afterFrame();
+  const HuntResult& result() const { return result_; }
+
+ private:
+  enum class Phase { Menu, Briefing, Hunting, Leaving, Done };
+
+  void menu();
+  void briefing();
+  void hunt();
+  void leave();
+  bool ended();
+  void finish(std::string result, std::string reason);
+  void click(engine::SceneObject& target);
+  engine::SceneObject* target() const;
+  void aimAndFire(engine::SceneObject& animal, bool nearMiss);
+  void record(std::uint64_t value);
+  void logAnimals();
+  void noteKills();
+
+  engine::Engine& engine_;
+  Expect expect_;
+  Phase phase_ = Phase::Menu;
+  HuntResult result_;
+  long long frame_ = 0;       // frames since this pilot started
+  long long huntFrame_ = -1;  // frames since the hunt scene started
+  long long waitUntil_ = 0;   // no new input before this frame
+  double startTime_ = 0;
+  int zoomWanted_ = 0;
+  bool alerted_ = false;  // the near miss of the player road was fired
+  std::vector<std::string> killed_;
+};
+
+// The event log's hash as text: 16 hexadecimal digits.
+std::string hashText(std::uint64_t hash);
+
+}  // namespace app

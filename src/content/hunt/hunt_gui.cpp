@@ -1,0 +1,227 @@
+#include <memory>
+#include <string>
+
+#include "content/hunt/hunt_levels.h"
+#include "content/hunt/hunt_parts.h"
+#include "content/hunt/hunt_ui.h"
+#include "content/toolkit/art_library.h"
+#include "data/SO_Weapons.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "level/GameManagerScript.h"
+#include "level/LevelManager.h"
+#include "level/SceneFadeInOut.h"
+#include "level/TextTyper.h"
+#include "level/Timer.h"
+#include "rifle/Gun.h"
+
+namespace content::hunt {
+namespace {
+
+using engine::SceneObject;
+using engine::TextAlign;
+using level::GameManagerScript;
+using level::LevelManager;
+
+constexpr Vec4 kShade(0.05f, 0.07f, 0.06f, 0.82f);
+
+std::shared_ptr<engine::Sprite> sprite(engine::Engine& engine, const std::string& texture) {
+  auto& art = engine.service<kit::ArtLibrary>();
+  return std::make_shared<engine::Sprite>(texture, art.hasTexture(texture) ? art.texture(texture) : nullptr);
+}
+
+engine::Image& image(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Vec2 anchor) {
+  return rect(parent, name, anchor, anchor, at, size).addComponent<engine::Image>();
+}
+
+// The heads-up display: its first part (the "HUD" group) is what pause and the results fade.
+struct Hud {
+  SceneObject* root = nullptr;
+  engine::Label* remaining = nullptr;
+  engine::Label* timerText = nullptr;
+  SceneObject *timer = nullptr, *fire1 = nullptr, *fire2 = nullptr, *deerImg = nullptr;
+  engine::Image *deerIcon = nullptr, *lionIcon = nullptr, *scope = nullptr, *slider = nullptr;
+  engine::Slider* zoom = nullptr;
+  SceneObject* indicator = nullptr;
+};
+
+Hud hud(engine::Engine& engine) {
+  Hud h;
+  SceneObject& c = canvas(engine, "HUD Canvas", 10);
+  h.root = &rect(c, "HUD", Vec2(0), Vec2(1));
+  h.root->addComponent<engine::UIGroup>();
+  h.scope = &image(*h.root, "ScopeImage", Vec2(0), Vec2(96, 96), Vec2(0.06f, 0.9f));
+  h.slider = &image(*h.root, "SliderImage", Vec2(0), Vec2(24, 220), Vec2(0.95f, 0.5f));
+  h.remaining =
+      &label(*h.root, "RemainingDeers", Vec2(0.4f, 0.9f), Vec2(0.6f, 0.98f), 28, TextAlign::MiddleCenter);
+  h.deerImg = &image(*h.root, "DeerImg", Vec2(0), Vec2(64, 40), Vec2(0.36f, 0.94f)).object();
+  h.deerIcon = &image(*h.root, "DeerIcon", Vec2(0), Vec2(64, 40), Vec2(0.64f, 0.94f));
+  h.deerIcon->setSprite(sprite(engine, "Icon/Deer"));
+  h.deerIcon->object().setActive(false);
+  h.lionIcon = &image(*h.root, "LionIcon", Vec2(0), Vec2(64, 40), Vec2(0.64f, 0.94f));
+  h.lionIcon->setSprite(sprite(engine, "Icon/Lion"));
+  h.lionIcon->object().setActive(false);
+  h.timer = &rect(*h.root, "TimerPanel", Vec2(0.85f, 0.88f), Vec2(0.99f, 0.98f));
+  h.timer->addComponent<engine::Image>().setColor(kShade);
+  h.timerText = &label(*h.timer, "TimerText", Vec2(0), Vec2(1), 30, TextAlign::MiddleCenter, "00:00");
+  h.timer->setActive(false);
+  h.fire1 = &image(*h.root, "Fire1", Vec2(0), Vec2(120, 120), Vec2(0.9f, 0.2f)).object();
+  h.fire2 = &image(*h.root, "Fire2", Vec2(0), Vec2(90, 90), Vec2(0.78f, 0.12f)).object();
+  SceneObject& zoom = rect(*h.root, "ZoomSlider", Vec2(0.9f, 0.35f), Vec2(0.92f, 0.75f));
+  h.zoom = &zoom.addComponent<engine::Slider>();
+  h.zoom->setDirection(engine::SliderDirection::BottomToTop);
+  h.zoom->setWholeNumbers(true);
+  h.indicator = &rect(*h.root, "Indicator", Vec2(0.5f), Vec2(0.5f), Vec2(0, 60), Vec2(200, 30));
+  h.indicator->setActive(false);
+  return h;
+}
+
+// The objective canvas, the briefing panel with its continue button, and the dimming canvas.
+void briefing(engine::Engine& engine, LevelManager& table, TextTyper& typer) {
+  SceneObject& c = canvas(engine, "Objective Canvas", 12);
+  table.canvas = c.getComponent<engine::Canvas>();
+  table.canvas->setEnabled(false);
+  SceneObject& objective = rect(c, "ObjectiveText", Vec2(0.3f, 0.82f), Vec2(0.7f, 0.88f));
+  label(objective, "Text", Vec2(0), Vec2(1), 24, TextAlign::MiddleCenter);
+  table.ObjectiveText = &objective;
+  SceneObject& instructions = panel(c, "Instructions", kShade);
+  typer.Instructions = &instructions;
+  typer.textComp =
+      &label(instructions, "Briefing", Vec2(0.2f, 0.4f), Vec2(0.8f, 0.7f), 30, TextAlign::MiddleCenter);
+  engine::Ref<TextTyper> ref(&typer);
+  engine::Button& go = button(instructions, "Continue", "Continue", Vec2(0, -160), Vec2(260, 70), [ref] {
+    if (TextTyper* t = ref.get()) t->DeActive();
+  });
+  go.object().setActive(false);
+  typer.button = &go.object();
+  SceneObject& dim = canvas(engine, "Dim Canvas", 11);
+  typer.Dimg = &rect(dim, "Dimg", Vec2(0), Vec2(1));
+}
+
+using Action = void (GameManagerScript::*)();
+
+engine::Button& action(SceneObject& parent, GameManagerScript& gm, const char* name, const char* caption,
+                       Vec2 at, Action act) {
+  engine::Ref<GameManagerScript> ref(&gm);
+  return button(parent, name, caption, at, Vec2(240, 64), [ref, act] {
+    if (GameManagerScript* g = ref.get()) (g->*act)();
+  });
+}
+
+engine::Ref<engine::Label> coins(SceneObject& panel, const char* name, float y) {
+  return &label(panel, name, Vec2(0.3f, y), Vec2(0.7f, y + 0.07f), 26, TextAlign::MiddleCenter);
+}
+
+// Pause, game over, level complete and rate us, over the display and under the fade.
+void screens(engine::Engine& engine, GameManagerScript& gm) {
+  SceneObject& c = canvas(engine, "Menus Canvas", 20);
+  auto& db = gm.databaseObj;
+  SceneObject& pause = panel(c, "PausePanel", kShade);
+  label(pause, "Title", Vec2(0.3f, 0.75f), Vec2(0.7f, 0.85f), 40, TextAlign::MiddleCenter, "Paused");
+  db.PauseTxt = coins(pause, "PauseTxt", 0.62f);
+  action(pause, gm, "Resume", "Resume", Vec2(0, 20), &GameManagerScript::Resume);
+  action(pause, gm, "Replay", "Replay", Vec2(0, -60), &GameManagerScript::Replay);
+  action(pause, gm, "Home", "Home", Vec2(0, -140), &GameManagerScript::Home);
+  gm.PauseMenuPanel = &pause;
+  SceneObject& over = panel(c, "GameOverPanel", kShade);
+  label(over, "Title", Vec2(0.3f, 0.75f), Vec2(0.7f, 0.85f), 40, TextAlign::MiddleCenter, "Hunt failed");
+  db.GameOverTxt = coins(over, "GameOverTxt", 0.62f);
+  db.O_Time = coins(over, "O_Time", 0.55f), db.O_BodyShoots = coins(over, "O_BodyShoots", 0.48f);
+  db.O_SloomoShoots = coins(over, "O_SloomoShoots", 0.41f),
+  db.O_TotalKills = coins(over, "O_TotalKills", 0.34f);
+  db.O_CoinsTxt = coins(over, "O_CoinsTxt", 0.27f);
+  action(over, gm, "Replay", "Replay", Vec2(-140, -200), &GameManagerScript::Replay);
+  action(over, gm, "Home", "Home", Vec2(140, -200), &GameManagerScript::Home);
+  gm.gameOverPanel = &over;
+  SceneObject& done = panel(c, "LevelCompletePanel", kShade);
+  label(done, "Title", Vec2(0.3f, 0.75f), Vec2(0.7f, 0.85f), 40, TextAlign::MiddleCenter, "Level complete");
+  db.CompleteTxt = coins(done, "CompleteTxt", 0.62f);
+  db.C_Time = coins(done, "C_Time", 0.55f), db.C_BodyShoots = coins(done, "C_BodyShoots", 0.48f);
+  db.C_SloomoShoots = coins(done, "C_SloomoShoots", 0.41f),
+  db.C_TotalKills = coins(done, "C_TotalKills", 0.34f);
+  db.C_CoinsTxt = coins(done, "C_CoinsTxt", 0.27f);
+  action(done, gm, "NextLevel", "Next level", Vec2(-260, -200), &GameManagerScript::NextLevel);
+  action(done, gm, "Replay", "Replay", Vec2(0, -200), &GameManagerScript::Replay);
+  action(done, gm, "Home", "Home", Vec2(260, -200), &GameManagerScript::Home);
+  gm.levelCompletePanel = &done;
+  SceneObject& rate = panel(c, "RateusPanel", kShade);
+  label(rate, "Title", Vec2(0.2f, 0.6f), Vec2(0.8f, 0.7f), 32, TextAlign::MiddleCenter, "Enjoying the hunt?");
+  action(rate, gm, "RateUs", "Rate us", Vec2(-140, -40), &GameManagerScript::RateUs);
+  action(rate, gm, "NoRateus", "Not now", Vec2(140, -40), &GameManagerScript::NoRateus);
+  gm.RateusPanel = &rate;
+  gm.BlackScreenObj = &panel(c, "BlackScreen", Vec4(0, 0, 0, 1));
+}
+
+// The full-screen fade between the display and the menus; it never takes a click.
+level::SceneFadeInOut& fade(engine::Engine& engine) {
+  SceneObject& c = canvas(engine, "Fade Canvas", 15);
+  c.addComponent<engine::UIGroup>().setBlocksRaycasts(false);
+  SceneObject& overlay = rect(c, "Fade", Vec2(0), Vec2(1));
+  overlay.addComponent<engine::Image>().setColor(Vec4(0, 0, 0, 1));
+  return overlay.addComponent<level::SceneFadeInOut>();
+}
+
+void levelTable(engine::Engine& engine, const HuntWorld& world, LevelManager& m, const Hud& h) {
+  m.ForestEnv = world.forest;
+  m.SnowEnv = world.snow;
+  for (SceneObject* g : world.herbi) m.HerbiLevel.emplace_back(g);
+  for (SceneObject* g : world.carni) m.CarniLevel.emplace_back(g);
+  for (SceneObject* p : world.spawnPoints) m.spawnPoint.emplace_back(p);
+  m.timers.assign(kHuntTimers.begin(), kHuntTimers.end());
+  std::array<engine::Ref<SceneObject>*, 9> slots{&m.Sniper1, &m.Sniper2, &m.Sniper3, &m.Sniper4, &m.Sniper5,
+                                                 &m.Sniper6, &m.Sniper7, &m.Sniper8, &m.Sniper9};
+  for (std::size_t i = 0; i < slots.size(); ++i) *slots[i] = world.snipers[i];
+  m.finalSniper = world.snipers[0];
+  const char* scopes[4] = {"Reticle/Duplex", "Reticle/MilDot", "Reticle/Circle", "Crosshair"};
+  for (const char* s : scopes) m.SniperScopeObjs.push_back({sprite(engine, s), sprite(engine, s)});
+  m.ScopeObjs = &h.scope->object();
+  m.SliderObjs = &h.slider->object();
+  m.remainingDeers = h.remaining;
+  m.deerIcon = h.deerIcon;
+  m.lionIcon = h.lionIcon;
+  m.IndicatorObj = h.indicator;
+  if (auto catalogue = engine.assets().load<VelmorScripts::SO_Weapons>("SO_Weapons"))
+    m.So_weapons = catalogue;
+}
+
+void huntController(const HuntWorld& world, GameManagerScript& gm, const Hud& h, level::SceneFadeInOut& f) {
+  gm.txtTimer = h.timerText;
+  gm.zoomSlider = h.zoom;
+  engine::Ref<GameManagerScript> ref(&gm);
+  h.zoom->onValueChanged.add([ref](float v) {
+    if (GameManagerScript* g = ref.get()) g->ChangeZoom(v);
+  });
+  gm.deerImg = h.deerImg;
+  gm.timer = h.timer;
+  gm.fire1 = h.fire1;
+  gm.fire2 = h.fire2;
+  gm.ObjectsWhichYouWantTo_Disable = {h.root};
+  gm.DisableObjectsAtTheEnd = {h.fire1, h.fire2};
+  gm.fade = &f;
+  for (SceneObject* rig : world.snipers)
+    if (auto* gun = rig->getComponentInChildren<Footsteps::Gun>(true))
+      gun->gameplayGUI = h.root->getComponent<engine::UIGroup>();
+}
+
+}  // namespace
+
+void buildHuntControllers(engine::Engine& engine, const HuntWorld& world) {
+  const Hud h = hud(engine);
+  level::SceneFadeInOut& f = fade(engine);
+  SceneObject& gui = engine.createObject("GUI_Manager");
+  auto& gm = gui.addComponent<GameManagerScript>();
+  gui.addComponent<Timer>();
+  huntController(world, gm, h, f);
+  screens(engine, gm);
+  // The level table comes alive at once: the scene has no opening cutscene to wait for.
+  SceneObject& table = engine.createObject("GUI_Level");
+  table.setActive(false);
+  auto& m = table.addComponent<LevelManager>();
+  auto& typer = table.addComponent<TextTyper>();
+  levelTable(engine, world, m, h);
+  briefing(engine, m, typer);
+  table.setActive(true);
+}
+
+}  // namespace content::hunt
