@@ -202,8 +202,12 @@ void HuntPilot::hunt() {
     return void(phase_ = Phase::Leaving);
   }
   Footsteps::Gun* gun = Footsteps::Gun::Instance.get();
-  // The bullet camera has the view, or the rifle is not live yet: wait.
-  if (!gun || !gun->enabled() || gun->ActionSlowMotion || engine_.time().scale() != 1.0f) return;
+  // The rifle is not live yet, or the bullet camera has the view (it switches the player's
+  // controller off and slows time): wait. A rifle only asked for its bullet-camera turn (a shot
+  // refused during the bolt cycle) still has the view.
+  if (!gun || !gun->enabled() || !gun->FPSmotor || !gun->FPSmotor->enabled() ||
+      engine_.time().scale() != 1.0f)
+    return;
   if (expect_ == Expect::Time || expect_ == Expect::Prey || (expect_ == Expect::Player && alerted_)) return;
   if (SceneObject* animal = target()) aimAndFire(*animal, expect_ == Expect::Player);
 }
@@ -249,12 +253,19 @@ void HuntPilot::aimAndFire(SceneObject& animal, bool nearMiss) {
   }
   script.pressButton("Breath");
   const Vec3 to = glm::normalize(aim - eye), facing = camera->transform().forward();
-  const float yawError = wrap(yawOf(to) - yawOf(facing)), pitchError = pitchOf(to) - pitchOf(facing);
+  // A moving animal is led by the turn it made since the last frame (the input lands a frame on).
+  const engine::Vec2 want(yawOf(to), pitchOf(to));
+  const bool same = lastTarget_ == &animal;
+  const engine::Vec2 drift =
+      same ? engine::Vec2(wrap(want.x - lastWant_.x), want.y - lastWant_.y) : engine::Vec2(0);
+  lastTarget_ = &animal, lastWant_ = want;
+  const float yawError = wrap(want.x + drift.x - yawOf(facing)),
+              pitchError = want.y + drift.y - pitchOf(facing);
   const float scale = input->lookScale() > 0 ? input->lookScale() : 1.0f;
   const float perX = fps->sensitivityX * fps->sensitivityXMult * scale;
   const float perY = fps->sensitivityY * fps->sensitivityYMult * scale;
-  if (perX > 0) script.setAxis("Mouse X", 0.5f * yawError / perX, 1);
-  if (perY > 0) script.setAxis("Mouse Y", 0.5f * pitchError / perY, 1);
+  if (perX > 0) script.setAxis("Mouse X", (0.5f * yawError + 0.5f * drift.x) / perX, 1);
+  if (perY > 0) script.setAxis("Mouse Y", (0.5f * pitchError + 0.5f * drift.y) / perY, 1);
   // A quarter of the body's half height, as seen from the stand.
   const float tolerance = glm::degrees(std::atan(0.08f / distance));
   const bool steady =

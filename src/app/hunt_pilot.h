@@ -66,7 +66,10 @@ class HuntPilot {
   long long waitUntil_ = 0;   // no new input before this frame
   double startTime_ = 0;
   int zoomWanted_ = 0;
-  bool alerted_ = false;  // the near miss of the player road was fired
+  bool alerted_ = false;
+  const engine::SceneObject* lastTarget_ = nullptr;  // compared only, never followed
+  engine::Vec2 lastWant_{
+      0};  // its direction last frame (yaw, pitch degrees)  // the near miss of the player road was fired
   std::vector<std::string> killed_;
 };
 

@@ -7,9 +7,10 @@ namespace {
 
 constexpr HuntGround F = HuntGround::Forest;
 constexpr HuntGround S = HuntGround::Snow;
-// The first stand looks over open ground between about 60 and 76 degrees from north; every
-// level is hunted from it, looking down the middle of that arc.
-constexpr float kFacing = 66;
+// Every level is hunted from the first stand of its ground, facing the middle of the open view
+// it has out to 240 m: between 140 and 230 degrees in the forest, 48 and 124 in the snow.
+constexpr float kForestFacing = 185;
+constexpr float kSnowFacing = 86;
 
 // clang-format off
 constexpr AnimalPlacement kH1[] = {{"Buffalo", "Buffalo", 90, -2}};
@@ -51,8 +52,8 @@ constexpr const char* kXray = "the X-ray view (organ shot)";
 // Slots 14, 15 and 20 carry the snow levels; the others stand in the forest.
 const std::array<SpawnSlot, kSpawnSlots> kHuntSpawnSlots = [] {
   std::array<SpawnSlot, kSpawnSlots> slots{};
-  for (auto& s : slots) s = {F, 1, kFacing};
-  for (int i : {14, 15, 20}) slots[static_cast<std::size_t>(i)] = {S, 1, kFacing};
+  for (auto& s : slots) s = {F, 1, kForestFacing};
+  for (int i : {14, 15, 20}) slots[static_cast<std::size_t>(i)] = {S, 1, kSnowFacing};
   return slots;
 }();
 

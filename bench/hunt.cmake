@@ -1,0 +1,1 @@
+longshot_bench(hunt DEPS app_lib)
