@@ -142,7 +142,7 @@ TEST_F(SingletonTest, AMainManagerCreatedOnDemandIsNamedAfterItsFullType) {
 
 TEST_F(SingletonTest, ASecondMainManagerFromALaterSceneIsDestroyed) {
   content::registerContent(eng());
-  eng().registerScene("Menu", 1, [](engine::Engine& e) {
+  eng().registerScene("Menu", 9, [](engine::Engine& e) {
     e.createObject("MainManager").addComponent<VelmorScripts::MainManager>();
   });
   ASSERT_TRUE(eng().loadScene(content::kStartupScene));
