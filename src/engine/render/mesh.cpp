@@ -23,18 +23,23 @@ AxisBox AxisBox::transformed(const Mat4& m) const {
 }
 
 void Mesh::apply() {
+  // The messages are made only for a failing check: meshes rebuilt every frame (particles) apply
+  // thousands of indices.
   auto checkLength = [&](std::size_t n, const char* what) {
-    contentCheck(n == 0 || n == vertices.size(),
-                 fmt::format("mesh \"{}\" has {} {} for {} vertices", name_, n, what, vertices.size()));
+    if (n != 0 && n != vertices.size())
+      contentCheck(false,
+                   fmt::format("mesh \"{}\" has {} {} for {} vertices", name_, n, what, vertices.size()));
   };
   checkLength(normals.size(), "normals");
   checkLength(uvs.size(), "texture coordinates");
   checkLength(colors.size(), "colours");
-  contentCheck(indices.size() % 3 == 0,
-               fmt::format("mesh \"{}\" has {} indices, not whole triangles", name_, indices.size()));
+  if (indices.size() % 3 != 0)
+    contentCheck(false,
+                 fmt::format("mesh \"{}\" has {} indices, not whole triangles", name_, indices.size()));
   for (std::uint32_t i : indices)
-    contentCheck(i < vertices.size(),
-                 fmt::format("mesh \"{}\" index {} is past its {} vertices", name_, i, vertices.size()));
+    if (i >= vertices.size())
+      contentCheck(false,
+                   fmt::format("mesh \"{}\" index {} is past its {} vertices", name_, i, vertices.size()));
   bounds_ = AxisBox{};
   if (!vertices.empty()) {
     bounds_.min = bounds_.max = vertices.front();
