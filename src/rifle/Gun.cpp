@@ -308,7 +308,15 @@ void Gun::handOverToBulletCamera() {
     if (auto* fx = engine().instantiate(Muzzle_ActionCam, at.position(), at.rotation()))
       engine().destroy(*fx, 3);
   }
-  if (NormalCamera) NormalCamera->object().setActive(false);
+  ShowPlayerView(false);
+}
+
+void Gun::ShowPlayerView(bool shown) {
+  if (!NormalCamera) return;
+  if (transform().isChildOf(NormalCamera->transform()))
+    NormalCamera->setEnabled(shown);
+  else
+    NormalCamera->object().setActive(shown);
 }
 
 // --- every frame ---

@@ -111,6 +111,9 @@ class Gun : public engine::Component {
   bool CanEnableActionCamOrNot();
   void ActiveSlowMotion();
   void DisableZoomForActionCam();
+  // The player's view goes and comes back with the bullet camera. A rifle held under its view
+  // camera keeps running (it drives the slow-motion clock), so there only the camera is switched.
+  void ShowPlayerView(bool shown);
 
   // The kill-count rule of the bullet camera: the shot taken after every third kill (`counter`
   // kills so far, while animals are left) and the shot at the level's last animal qualify.

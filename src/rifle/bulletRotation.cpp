@@ -229,7 +229,7 @@ void bulletRotation::DisableActionCam() {
     }
     if (gun->gameplayGUI) gun->gameplayGUI->setAlpha(1);
     gun->ActionSlowMotion = gun->CurvyPathEnd = gun->CloseToHitTarget = false;
-    if (gun->NormalCamera) gun->NormalCamera->object().setActive(true);
+    gun->ShowPlayerView(true);
     gun->DisableZoomForActionCam();
   }
   time.setScale(1);

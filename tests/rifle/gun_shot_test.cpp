@@ -243,7 +243,8 @@ TEST_F(GunShotTest, ABulletCameraShotFreezesTheAnimalAndHandsTheViewOver) {
   EXPECT_FLOAT_EQ(markersGroup.alpha(), 0) << "the hunt controller hides its display parts";
   EXPECT_FALSE(gun->once);
   EXPECT_TRUE(gun->Zooming);
-  EXPECT_FALSE(view->object().activeSelf());
+  EXPECT_FALSE(view->enabled()) << "the player's view is hidden";
+  EXPECT_TRUE(gun->activeAndEnabled()) << "the rifle under the view keeps running";
   EXPECT_EQ(gun->AmmoIn, 0) << "the round is spent as in any shot";
   engine::SceneObject* bullet = eng().find("SlowBullet");
   ASSERT_NE(bullet, nullptr);
@@ -251,6 +252,23 @@ TEST_F(GunShotTest, ABulletCameraShotFreezesTheAnimalAndHandsTheViewOver) {
 
   gun->DisableZoomForActionCam();
   EXPECT_FALSE(gun->Zooming);
+}
+
+// The rifle held under its view camera drives the slow-motion clock while the real slow bullet
+// flies to a deer 40 m out, and the bullet's end gives the view back.
+TEST_F(GunShotTest, ARifleUnderItsViewSlowsTimeUntilTheSlowBulletStrikes) {
+  Animal deer = animal(40);
+  gun->once = true;
+  ASSERT_TRUE(eng().hasTemplate(gun->bulletslow));
+  ASSERT_TRUE(gun->CanEnableActionCamOrNot());
+  holder->Shoot();
+  step();
+  EXPECT_NEAR(eng().time().scale(), 0.085f, 1e-5f);
+  EXPECT_NEAR(eng().time().physicsStep(), 0.085f * 0.02f, 1e-6f);
+  stepUntil([] { return !rifle::bulletRotation::insctance; }, 20);
+  EXPECT_TRUE(deer.receiver->killDelivered()) << "the slow bullet reached the body";
+  EXPECT_FLOAT_EQ(eng().time().scale(), 1);
+  EXPECT_TRUE(view->enabled());
 }
 
 }  // namespace
