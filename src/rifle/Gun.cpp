@@ -579,6 +579,14 @@ void Gun::fields(engine::Fields& f) {
   ENGINE_FIELD(f, ZOOMSlider);
   ENGINE_FIELD(f, DisableObjsInZooming);
   ENGINE_FIELD(f, blood);
+  // A layer mask is listed as a whole number; one outside the 32 layers' range keeps the mask.
+  long long organLayers = InternalOrgan;
+  f("InternalOrgan", organLayers);
+  if (organLayers >= 0 && organLayers <= static_cast<long long>(engine::kAllLayers))
+    InternalOrgan = static_cast<unsigned>(organLayers);
+  else
+    engine::log::warning("rifle '{}': InternalOrgan {} is not a layer mask; kept {}", name(), organLayers,
+                         InternalOrgan);
   ENGINE_FIELD(f, InternalOrganAtTarget);
   ENGINE_FIELD(f, InternalOrganAnimal_AtTarget);
   ENGINE_FIELD(f, AnimalShootNotInternalOrgan);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/field_json.h"
 #include "engine/ui/overlay.h"
 #include "rifle_fixture.h"
 
@@ -187,6 +188,19 @@ TEST_F(GunZoomTest, TheSlowMotionClockFollowsTheBulletsApproach) {
   EXPECT_TRUE(gun->ActionSlowMotion);
   EXPECT_FALSE(gun->CurvyPathEnd);
   EXPECT_FALSE(gun->CloseToHitTarget);
+}
+
+TEST_F(GunZoomTest, TheOrganLayerMaskIsListedAndReadAsAWholeNumber) {
+  const auto visit = [&](engine::Fields& f) { gun->fields(f); };
+  const engine::Json listed = engine::writeFields(visit);
+  ASSERT_TRUE(listed.contains("InternalOrgan"));
+  EXPECT_NE(gun->InternalOrgan, 0u) << "the content rifle names its organ layer";
+  EXPECT_EQ(listed["InternalOrgan"].get<long long>(), static_cast<long long>(gun->InternalOrgan));
+  engine::readFields(engine::Json{{"InternalOrgan", 0xF0000000LL}}, visit, "test");
+  EXPECT_EQ(gun->InternalOrgan, 0xF0000000u);
+  engine::readFields(engine::Json{{"InternalOrgan", -1}}, visit, "test");
+  EXPECT_EQ(gun->InternalOrgan, 0xF0000000u) << "a value outside the mask's range keeps the mask";
+  EXPECT_EQ(logs().count(engine::log::Level::Warning, "is not a layer mask"), 1);
 }
 
 }  // namespace
