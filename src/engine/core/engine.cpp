@@ -460,9 +460,11 @@ void Engine::flushDestroyed() {
   }
   // Children before parents, so no child ever points at a freed parent.
   for (auto it = dead.rbegin(); it != dead.rend(); ++it) it->reset();
+  const std::size_t before = allComponents_.size();
   allComponents_.erase(
       std::remove_if(allComponents_.begin(), allComponents_.end(), [](auto& w) { return w.expired(); }),
       allComponents_.end());
+  if (allComponents_.size() != before) ++compactions_;
 }
 
 void Engine::forEachLive(const std::function<void(Component&)>& f) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -114,14 +116,20 @@ class Engine {
   SceneObject* findWithTag(std::string_view tag) const;
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
   // Live components of a type in creation order (on active objects unless includeInactive).
+  // Each type's components are found by one scan of the components attached since the last call
+  // for that type (a compaction of the list starts the scan again), so a frame's many lookups do
+  // not test every component of the scene.
   template <class T>
   std::vector<T*> findAll(bool includeInactive = false) const {
+    TypeList& list = typeLists_[std::type_index(typeid(T))];
+    if (list.compactions != compactions_) list = TypeList{{}, 0, compactions_};
+    for (; list.scanned < allComponents_.size(); ++list.scanned)
+      if (auto c = allComponents_[list.scanned].lock())
+        if (auto* t = dynamic_cast<T*>(c.get())) list.items.push_back({allComponents_[list.scanned], t});
     std::vector<T*> out;
-    for (auto& w : allComponents_)
-      if (auto c = w.lock())
-        if (auto* t = dynamic_cast<T*>(c.get());
-            t && !c->destroyed() && (includeInactive || c->object().activeInHierarchy()))
-          out.push_back(t);
+    for (const auto& [weak, typed] : list.items)
+      if (auto c = weak.lock(); c && !c->destroyed() && (includeInactive || c->object().activeInHierarchy()))
+        out.push_back(static_cast<T*>(typed));
     return out;
   }
   template <class T>
@@ -247,6 +255,15 @@ class Engine {
   std::unique_ptr<RoutineScheduler> routines_;
   std::vector<std::shared_ptr<SceneObject>> objects_;    // all objects, creation order
   std::vector<std::weak_ptr<Component>> allComponents_;  // creation order (compacted)
+  // findAll's per-type lists: the components found (with their typed address), how far into
+  // allComponents_ it has looked, and the compaction count it was built under.
+  struct TypeList {
+    std::vector<std::pair<std::weak_ptr<Component>, void*>> items;
+    std::size_t scanned = 0;
+    std::uint64_t compactions = 0;
+  };
+  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+  std::uint64_t compactions_ = 0;
   // Per phase (physics step, frame, late frame, overlay): the active and enabled components whose
   // class overrides that callback, in creation order. One that leaves nulls its entry (found by
   // serial); one that comes alive waits in joining_ until the next pass begins.

@@ -56,9 +56,22 @@ std::vector<CameraPass> Renderer::buildPasses() const {
 }
 
 void Renderer::draw() {
-  passes_ = buildPasses();
-  if (backend_) backend_->drawFrame(passes_);
+  if (backend_) {
+    passes_ = buildPasses();
+    passesStale_ = false;
+    backend_->drawFrame(passes_);
+  } else {
+    passesStale_ = true;
+  }
   ++frames_;
+}
+
+const std::vector<CameraPass>& Renderer::lastPasses() const {
+  if (passesStale_) {
+    passes_ = buildPasses();
+    passesStale_ = false;
+  }
+  return passes_;
 }
 
 FrameImage Renderer::readFrame() const {

@@ -42,7 +42,9 @@ class Renderer : public Service {
   void draw() override;
   // Builds the passes for the engine's cameras now (what draw() hands to the backend).
   std::vector<CameraPass> buildPasses() const;
-  const std::vector<CameraPass>& lastPasses() const { return passes_; }
+  // The last frame's passes. Headless nothing draws them, so they are built when first asked for
+  // after the frame (the scene as it is then).
+  const std::vector<CameraPass>& lastPasses() const;
   long long framesDrawn() const { return frames_; }
 
   void setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
@@ -61,7 +63,8 @@ class Renderer : public Service {
  private:
   Engine* engine_;
   std::unique_ptr<RenderBackend> backend_;
-  std::vector<CameraPass> passes_;
+  mutable std::vector<CameraPass> passes_;
+  mutable bool passesStale_ = false;
   long long frames_ = 0;
 };
 
