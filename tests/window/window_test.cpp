@@ -181,7 +181,10 @@ TEST_F(WindowTest, TheInputServicesCursorStateIsApplied) {
 
 #ifdef LONGSHOT_BINARY
 TEST(NoDisplay, ExitsWithOneLineSayingHowToRunHeadless) {
-  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + LONGSHOT_BINARY + " --frames 5 2>&1";
+  // Its own data folder: a game the developer has open must not hold the folder this test needs.
+  const std::string folder = testing::TempDir() + "longshot-no-display";
+  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + LONGSHOT_BINARY + " --frames 5 --data-dir " +
+                    folder + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;
