@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 namespace {
@@ -103,7 +104,9 @@ void ParticleEmitter::simulate(float seconds) {
 }
 
 void ParticleEmitter::onCreate() {
-  if (!object().getComponent<MeshRenderer>()) object().addComponent<MeshRenderer>();
+  auto* r = object().getComponent<MeshRenderer>();
+  if (!r) r = &object().addComponent<MeshRenderer>();
+  r->setMesh(mesh_);
 }
 
 void ParticleEmitter::onStart() {
@@ -112,9 +115,22 @@ void ParticleEmitter::onStart() {
 
 void ParticleEmitter::onFrame() { simulate(engine().time().delta()); }
 
-void ParticleEmitter::onLateFrame() { rebuildMesh(); }
+void ParticleEmitter::onLateFrame() {
+  const auto* renderer = engine().findService<Renderer>();
+  if (renderer && renderer->hasBackend())
+    rebuildMesh();
+  else
+    meshStale_ = true;
+}
+
+const MeshPtr& ParticleEmitter::mesh() const {
+  // Building the mesh late changes no state a caller can see other than the mesh itself.
+  if (meshStale_) const_cast<ParticleEmitter*>(this)->rebuildMesh();
+  return mesh_;
+}
 
 void ParticleEmitter::rebuildMesh() {
+  meshStale_ = false;
   // A diamond (octahedron) per particle, in the object's space so the renderer's pose applies.
   static const Vec3 corners[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   static const int faces[8][3] = {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0},

@@ -61,8 +61,10 @@ class ParticleEmitter : public Component {
   const std::vector<Particle>& particles() const { return particles_; }
   Vec4 colorOf(const Particle& p) const;
   float sizeOf(const Particle& p) const;
-  // The mesh the emitter draws with (one per emitter).
-  const MeshPtr& mesh() const { return mesh_; }
+  // The mesh the emitter draws with (one per emitter), holding the particles as they are. With a
+  // drawing backend it is rebuilt every late frame; headless, where nothing draws it, only when
+  // asked for.
+  const MeshPtr& mesh() const;
 
   // Advances every particle by `seconds` and emits what the rate calls for (onFrame does this
   // with the frame's game time).
@@ -81,6 +83,7 @@ class ParticleEmitter : public Component {
   ParticleSettings settings_;
   std::vector<Particle> particles_;
   MeshPtr mesh_ = std::make_shared<Mesh>("Particles");
+  bool meshStale_ = false;  // the particles moved since the mesh was last built
   bool emitting_ = false;
   bool playOnStart_ = true;
   float playTime_ = 0;
