@@ -9,8 +9,6 @@ AnimalMovementFree::AnimalMovementFree() : PredatorMovement(Ways{.thinks = false
 
 void AnimalMovementFree::soundsField(engine::Fields& f) { ENGINE_FIELD(f, animalSounds); }
 
-// `wild` sits between Attack and playerTarget in the general animal's order; the field list is
-// read by name, so it is listed last here.
-void AnimalMovementFree::extraFields(engine::Fields& f) { ENGINE_FIELD(f, wild); }
+void AnimalMovementFree::flagFields(engine::Fields& f) { ENGINE_FIELD(f, wild); }
 
 }  // namespace actors

@@ -3,6 +3,8 @@
 // stops it, after which it grazes in place), stalks and kills the prey, and once alerted either
 // charges and strikes the player (`wild`) or flees round its loop.
 // Complete: the fields and the behaviour (see PredatorMovement).
+#include <vector>
+
 #include "actors/PredatorMovement.h"
 
 namespace actors {
@@ -12,14 +14,13 @@ class AnimalMovementFree : public PredatorMovement {
   AnimalMovementFree();
 
   std::vector<engine::Ref<engine::AudioClip>> animalSounds;  // 0: roar, 1: strike
-  bool wild = false;  // in attack mode: charge the player (true) or flee the route (false)
+  using AnimalLocomotion::wild;  // in attack mode: charge the player (true) or flee the route (false)
 
  protected:
   const std::vector<engine::Ref<engine::AudioClip>>& sounds() const override { return animalSounds; }
   bool charges() const override { return wild; }
   void soundsField(engine::Fields& f) override;
-  void extraFields(engine::Fields& f) override;
-  const char* kind() const override { return "AnimalMovementFree"; }
+  void flagFields(engine::Fields& f) override;
 };
 
 }  // namespace actors

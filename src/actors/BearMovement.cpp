@@ -29,6 +29,6 @@ void BearMovement::ActivateAttackTrigger() {
 
 void BearMovement::soundsField(engine::Fields& f) { ENGINE_FIELD(f, loinSounds); }
 
-void BearMovement::extraFields(engine::Fields& f) { ENGINE_FIELD(f, attackCollider); }
+void BearMovement::targetFields(engine::Fields& f) { ENGINE_FIELD(f, attackCollider); }
 
 }  // namespace actors

@@ -3,6 +3,8 @@
 // every strike clip at 0.95. Two seconds after the scene starts it activates its attack trigger
 // object (`attackCollider`), which stays active.
 // Complete: the fields and the behaviour (see PredatorMovement).
+#include <vector>
+
 #include "actors/PredatorMovement.h"
 
 namespace actors {
@@ -20,8 +22,7 @@ class BearMovement : public PredatorMovement {
  protected:
   const std::vector<engine::Ref<engine::AudioClip>>& sounds() const override { return loinSounds; }
   void soundsField(engine::Fields& f) override;
-  void extraFields(engine::Fields& f) override;
-  const char* kind() const override { return "BearMovement"; }
+  void targetFields(engine::Fields& f) override;
 
  private:
   void ActivateAttackTrigger();

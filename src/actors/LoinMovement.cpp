@@ -4,8 +4,6 @@
 
 namespace actors {
 
-LoinMovement::LoinMovement() : PredatorMovement(Ways{}) {}
-
 void LoinMovement::soundsField(engine::Fields& f) { ENGINE_FIELD(f, loinSounds); }
 
 }  // namespace actors

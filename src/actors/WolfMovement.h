@@ -3,6 +3,8 @@
 // any of its attack clips (element 0 included) at 0.75 on the first frame of a strike phase and
 // every attackTime seconds of striking after; its charge leaves the run clip's speed as it is.
 // Complete: the fields and the behaviour (see PredatorMovement).
+#include <vector>
+
 #include "actors/PredatorMovement.h"
 
 namespace actors {
@@ -16,7 +18,6 @@ class WolfMovement : public PredatorMovement {
  protected:
   const std::vector<engine::Ref<engine::AudioClip>>& sounds() const override { return wolfSounds; }
   void soundsField(engine::Fields& f) override;
-  const char* kind() const override { return "WolfMovement"; }
 };
 
 }  // namespace actors
