@@ -72,7 +72,6 @@ class AnimalLocomotion : public Locomotion {
     bool facesWhileCharging = true;    // faces lookobj while charging too, not only in place
   };
   explicit AnimalLocomotion(const Ways& ways) : ways_(ways) {}
-  const Ways& ways() const { return ways_; }
 
   // Protected fields that a component lists and makes public where it has them.
   bool wild = false;         // in attack mode: charge the player (true) or flee the route (false)
@@ -115,6 +114,17 @@ class AnimalLocomotion : public Locomotion {
   float preyStep();
   float wanderStep();
   float attackStep(float distanceToPlayer);
+  // Plays `clip` alone at `speed` on the clip player (see Ways::replaysPlayingClip).
+  void playAlone(const std::string& clip, float speed);
+  static engine::Ref<engine::SceneObject> firstChild(engine::SceneObject& o);
+
+ private:
+  Ways ways_;
+  float timer = 0;  // strike countdown, seconds
+  int tempAttack = 0;
+  bool roarOnce = false;
+  std::string grazingClip_;
+
   // Attack mode's first part: idle and prey cleared, full volume.
   void alert();
   // The wild sub-state: strike within attackDistance, else roar once, else charge when the clip
@@ -134,18 +144,8 @@ class AnimalLocomotion : public Locomotion {
   // route; passWayPoint then takes the next one at once on arrival.
   engine::SceneObject* fleeWayPoint();
   void passWayPoint();
-  void playAlone(const std::string& clip, float speed);
   void playSound(std::size_t index);
   void damagePlayer();
-  static engine::Ref<engine::SceneObject> firstChild(engine::SceneObject& o);
-
- private:
-  Ways ways_;
-  float timer = 0;  // strike countdown, seconds
-  int tempAttack = 0;
-  bool roarOnce = false;
-  std::string grazingClip_;
-
   void wildStep(float distanceToPlayer);
   void fleeStep();
   void graze();
