@@ -15,6 +15,7 @@
 #include "app/dump_data.h"
 #include "app/dump_scene.h"
 #include "app/folder_lock.h"
+#include "app/screenshots.h"
 #include "app/window_devices.h"
 #include "app/window_run.h"
 #include "content/content.h"
@@ -68,7 +69,10 @@ int autoplay(engine::Engine& engine, const Options& o, engine::Window* window, s
                 : o.expectFail == "prey"   ? Expect::Prey
                 : o.expectFail == "player" ? Expect::Player
                                            : Expect::Win;
-  int code = runAutoplay(engine, plan, window, out, g_stop);
+  Screenshots shots(o.screenshot, o.screenshotAt);
+  int code = runAutoplay(engine, plan, window, out, g_stop, [&] { shots.afterFrame(engine); });
+  shots.atEnd(engine);
+  if (!shots.ok() && code == 0) code = 1;
   engine.quit();
   if (o.headless && code == 0 && !engine.service<engine::Storage>().status().saved) code = 4;
   return code;
@@ -107,18 +111,19 @@ int readAutoplay(const CLI::App& cli, const std::string& mode, const std::string
   if (cli.count("--expect-fail") > 0 && o.expectFail != "time" && o.expectFail != "prey" &&
       o.expectFail != "player")
     return refuse(err, "--expect-fail", o.expectFail, "time, prey or player");
-  // Headless unless a window is asked for.
-  if (o.autoplay && cli.count("--window") == 0 && !o.fullscreen) o.headless = true;
+  // Headless unless a window is asked for, or a screenshot (which needs a drawn frame).
+  if (o.autoplay && cli.count("--window") == 0 && !o.fullscreen && o.screenshot.empty()) o.headless = true;
   return -1;
 }
 
-int readValues(const CLI::App& cli, const std::string& frames, const std::string& seed, Options& o,
-               std::ostream& err) {
+int readValues(const CLI::App& cli, const std::string& frames, const std::string& seed,
+               const std::string& moments, Options& o, std::ostream& err) {
   // An empty value would quietly mean "not given" (for --data-dir: the player's real folder).
   const std::pair<const char*, const std::string*> texts[] = {
       {"--frames", &frames},           {"--seed", &seed},
       {"--scene", &o.scene},           {"--data-dir", &o.dataDir},
-      {"--screenshot", &o.screenshot}, {"--expect-fail", &o.expectFail}};
+      {"--screenshot", &o.screenshot}, {"--expect-fail", &o.expectFail},
+      {"--screenshot-at", &moments}};
   for (const auto& [flag, text] : texts) {
     if (cli.count(flag) > 0 && text->empty()) {
       err << "longshot: " << flag << ": the value is empty (see --help)\n";
@@ -136,6 +141,16 @@ int readValues(const CLI::App& cli, const std::string& frames, const std::string
     o.seed = *n;
     o.seedGiven = true;
   }
+  if (cli.count("--screenshot-at") > 0) {
+    if (o.screenshot.empty()) {
+      err << "longshot: --screenshot-at needs --screenshot FILE (see --help)\n";
+      return 2;
+    }
+    const auto at = parseMoments(moments);
+    if (!at)
+      return refuse(err, "--screenshot-at", moments, "whole seconds from 0 to 1000000, comma-separated");
+    o.screenshotAt = *at;
+  }
   if (!o.scene.empty() && o.scene.find_first_not_of("0123456789") == std::string::npos) {
     const auto n = parseNumber<int>(o.scene, 0);
     if (!n) return refuse(err, "--scene", o.scene, "a scene name or a build index");
@@ -148,7 +163,7 @@ int readValues(const CLI::App& cli, const std::string& frames, const std::string
 
 int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& out, std::ostream& err) {
   CLI::App cli{"Longshot: a first-person hunting game.", "longshot"};
-  std::string frames, seed, mode, level;
+  std::string frames, seed, mode, level, moments;
   cli.add_flag("--headless", o.headless, "Run without a window or sound device");
   cli.add_option("--frames", frames, "Run this many frames at a fixed frame time of 1/60 s, then quit")
       ->type_name("N");
@@ -156,7 +171,12 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
   cli.add_option("--seed", seed, "Seed of the engine's random generator (0 to 2^64-1)")->type_name("N");
   cli.add_option("--scene", o.scene,
                  "Start in this scene (name or build index) instead of the start-up scene");
-  cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file before quitting");
+  cli.add_option("--screenshot", o.screenshot,
+                 "Write the last frame to this PNG file before quitting (with --autoplay: opens a window)");
+  cli.add_option("--screenshot-at", moments,
+                 "With --screenshot: also write the frames at these seconds of run time (1/60 s frames from "
+                 "the start) to FILE-<S>s.png")
+      ->type_name("S1,S2,...");
   cli.add_option_function<std::string>(
          "--window",
          [&o](const std::string& v) {
@@ -206,7 +226,7 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
     err << "longshot: " << printable(what, 200) << " (see --help)\n";
     return 2;
   }
-  if (const int code = readValues(cli, frames, seed, o, err); code >= 0) return code;
+  if (const int code = readValues(cli, frames, seed, moments, o, err); code >= 0) return code;
   if (cli.count("--mode") > 0 && mode.empty()) return refuse(err, "--mode", mode, "herbi or carni");
   if (cli.count("--level") > 0 && level.empty())
     return refuse(err, "--level", level, "a level from 1 to 10 or all");
@@ -234,6 +254,7 @@ int run(const Options& o, std::ostream& out) {
   if (o.dumpScene) return runDumpScene(engine, out);
   if (o.autoplay) return autoplay(engine, o, window, out);
 
+  Screenshots shots(o.screenshot, o.screenshotAt);
   const bool paced = o.frames < 0;  // an open-ended run keeps real time
   auto next = std::chrono::steady_clock::now();
   for (long long f = 0; o.frames < 0 || f < o.frames; ++f) {
@@ -241,13 +262,14 @@ int run(const Options& o, std::ostream& out) {
     if (g_stop || engine.quitRequested()) break;
     engine.stepFrame(kFrameTime);
     if (window) window->present();
+    shots.afterFrame(engine);
     if (paced) {
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
     }
   }
-  int code = 0;
-  if (!o.screenshot.empty() && !engine.service<engine::Renderer>().captureFrame(o.screenshot)) code = 1;
+  shots.atEnd(engine);
+  int code = shots.ok() ? 0 : 1;
   engine.quit();
   engine::log::info("quit moment done");
   // The reason was logged once when it happened; scripts see it in the exit code.

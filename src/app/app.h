@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -16,6 +17,7 @@ struct Options {
   std::string scene;    // a scene name, or the digits of a build index
   int sceneIndex = -1;  // the build index when `scene` is one, else -1
   std::string screenshot;
+  std::vector<int> screenshotAt;  // --screenshot-at: run seconds whose frames are also written
   bool dumpData = false;
   int windowWidth = 1280;  // --window WxH
   int windowHeight = 720;

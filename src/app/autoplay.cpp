@@ -31,15 +31,16 @@ std::vector<int> roadLevels(Expect e, int mode) {
 
 class Runner {
  public:
-  Runner(engine::Engine& e, engine::Window* w, const volatile int& stop)
-      : engine_(e), window_(w), stop_(stop) {}
+  Runner(engine::Engine& e, engine::Window* w, const volatile int& stop, const std::function<void()>& after)
+      : engine_(e), window_(w), stop_(stop), after_(after) {}
   // One frame; false when the run must stop.
   bool frame() {
     if (window_) window_->pumpEvents();
     if (stop_ || engine_.quitRequested()) return false;
     engine_.stepFrame(kFrameTime);
+    if (window_) window_->present();
+    if (after_) after_();
     if (window_) {
-      window_->present();
       next_ += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next_);
     }
@@ -50,6 +51,7 @@ class Runner {
   engine::Engine& engine_;
   engine::Window* window_;
   const volatile int& stop_;
+  const std::function<void()>& after_;
   std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
 };
 
@@ -85,8 +87,8 @@ std::string resultLine(const HuntResult& r) {
 }
 
 int runAutoplay(engine::Engine& engine, const AutoplayPlan& plan, engine::Window* window, std::ostream& out,
-                const volatile int& stop) {
-  Runner runner(engine, window, stop);
+                const volatile int& stop, const std::function<void()>& afterFrame) {
+  Runner runner(engine, window, stop, afterFrame);
   // The start-up scene runs as for a player; its consent question is answered like one would.
   for (int f = 0; f < kStartupFrames; ++f) {
     if (!runner.frame()) return kAutoplayFailedExitCode;

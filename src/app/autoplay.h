@@ -6,6 +6,7 @@
 //    "shots":1,"kills":1,"hash":"0123456789abcdef","expected":true}
 // `hash` is the hash of the hunt's event log (shots, kills, the animals' places every half
 // second): the same seed and the same input give the same hash.
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -31,8 +32,9 @@ std::vector<std::pair<int, int>> plannedLevels(const AutoplayPlan& plan);
 // played level ended as expected (and at least one was played), else kAutoplayFailedExitCode.
 // A stop request (SIGINT, SIGTERM, closing the window) ends the run where it is.
 inline constexpr int kAutoplayFailedExitCode = 5;
+// `afterFrame`, when set, runs after every frame (the screenshots of the run).
 int runAutoplay(engine::Engine& engine, const AutoplayPlan& plan, engine::Window* window, std::ostream& out,
-                const volatile int& stop);
+                const volatile int& stop, const std::function<void()>& afterFrame = {});
 
 // One result as the JSON line printed for it (without the newline).
 std::string resultLine(const HuntResult& r);

@@ -232,14 +232,17 @@ void TouchControls::onOverlay() {
   float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
   auto& overlay = engine().service<engine::Overlay>();
   for (TouchPad* p : c->getComponentsInChildren<TouchPad>()) {
+    if (!p->drawn) continue;
     Vec4 col = p->color;
     overlay.drawRect(overlayRect(p->area, w, h), Vec4(col.x, col.y, col.z, col.w * alpha));
   }
   for (TouchStick* s : c->getComponentsInChildren<TouchStick>()) {
+    if (!s->drawn) continue;
     Vec4 col = s->color;
     overlay.drawRect(overlayRect(s->area, w, h), Vec4(col.x, col.y, col.z, col.w * alpha));
   }
   for (TouchButton* b : c->getComponentsInChildren<TouchButton>()) {
+    if (!b->drawn) continue;
     Vec4 col = b->color;
     float a = col.w * alpha * (b->held() ? 2.0f : 1.0f);
     engine::Rect r = overlayRect(b->area, w, h);

@@ -42,6 +42,7 @@ class TouchButton : public engine::Component {
   float axisStep = 0;
   ScreenArea area;
   Vec4 color{1, 1, 1, 0.35f};
+  bool drawn = true;  // false: the scene draws this control's picture itself; the rig only tracks it
   bool held() const { return finger_ >= 0; }
 
  private:
@@ -60,6 +61,7 @@ class TouchStick : public engine::Component {
   float radius = 80;  // pixels
   ScreenArea area;
   Vec4 color{1, 1, 1, 0.12f};
+  bool drawn = true;  // as TouchButton::drawn
   Vec2 value() const { return value_; }
 
  private:
@@ -78,6 +80,7 @@ class TouchPad : public engine::Component {
   float scale = 0.1f;
   ScreenArea area;
   Vec4 color{1, 1, 1, 0.12f};
+  bool drawn = true;  // as TouchButton::drawn
   Vec2 value() const { return value_; }
 
  private:

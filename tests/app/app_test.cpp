@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/screenshots.h"
 #include "engine/core/engine.h"
 #include "engine/storage/storage.h"
 #include "process.h"
@@ -48,8 +49,8 @@ TEST(CommandLine, HelpListsEveryFlag) {
   Parsed p = parse({"--help"});
   EXPECT_EQ(p.code, 0);
   for (const char* flag :
-       {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot", "--dump-data", "--touch",
-        "--help", "--autoplay", "--mode", "--level", "--expect-fail"})
+       {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot", "--screenshot-at",
+        "--dump-data", "--touch", "--help", "--autoplay", "--mode", "--level", "--expect-fail"})
     EXPECT_THAT(p.out, testing::HasSubstr(flag));
 }
 
@@ -123,6 +124,18 @@ void expectOneLineRefusal(const Parsed& p) {
     EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(static_cast<unsigned char>(c)) << " in " << p.err;
 }
 
+// Moments of run time for extra captures: sorted, once each, named after the main file; with
+// --autoplay a screenshot asks for a window, since a headless run draws nothing.
+TEST(CommandLine, ScreenshotMoments) {
+  Parsed p = parse({"--screenshot", "/tmp/h.png", "--screenshot-at", "30,5,30,0"});
+  ASSERT_EQ(p.code, -1) << p.err;
+  EXPECT_EQ(p.options.screenshotAt, (std::vector<int>{0, 5, 30}));
+  EXPECT_EQ(app::momentFile("/tmp/h.png", 5), "/tmp/h-5s.png");
+  EXPECT_EQ(app::momentFile("/tmp/shot", 12), "/tmp/shot-12s");
+  EXPECT_FALSE(parse({"--autoplay", "--screenshot", "/tmp/h.png"}).options.headless);
+  EXPECT_TRUE(parse({"--autoplay", "--headless", "--screenshot", "/tmp/h.png"}).options.headless);
+}
+
 TEST(CommandLine, BadFlagsAndValuesGetOneLineAndCode2) {
   const std::vector<std::vector<const char*>> cases = {
       {"--bogus"},
@@ -141,7 +154,13 @@ TEST(CommandLine, BadFlagsAndValuesGetOneLineAndCode2) {
       {"--autoplay", "--level", "All"},
       {"--autoplay", "--level", ""},
       {"--autoplay", "--expect-fail", "bear"},
-      {"--autoplay", "--expect-fail", ""}};
+      {"--autoplay", "--expect-fail", ""},
+      {"--screenshot-at", "5"},  // needs --screenshot
+      {"--screenshot", "/tmp/s.png", "--screenshot-at", "5,,6"},
+      {"--screenshot", "/tmp/s.png", "--screenshot-at", "2.5"},
+      {"--screenshot", "/tmp/s.png", "--screenshot-at", "-1"},
+      {"--screenshot", "/tmp/s.png", "--screenshot-at", "1000001"},
+      {"--screenshot", "/tmp/s.png", "--screenshot-at", ""}};
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front());
     expectOneLineRefusal(parse(args));

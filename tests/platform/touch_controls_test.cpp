@@ -167,6 +167,21 @@ TEST_F(TouchTest, ShownOnFirstTouchOrWhenForcedAndFadesWithItsGroup) {
   EXPECT_GT(overlayCommands(), 0u);
 }
 
+// A control the scene draws itself is left out of the overlay but still tracked.
+TEST_F(TouchTest, ControlsTheSceneDrawsAreTrackedButNotDrawn) {
+  TouchControls::setForced(true);
+  step();
+  const std::size_t all = overlayCommands();
+  rig->control("Fire")->getComponent<TouchButton>()->drawn = false;
+  rig->control("LookPad")->getComponent<TouchPad>()->drawn = false;
+  rig->control("MoveStick")->getComponent<TouchStick>()->drawn = false;
+  step();
+  EXPECT_EQ(overlayCommands(), all - 4);  // the fire button's rectangle and name, the pad, the stick
+  script().touchBegin(2, centreOf("Fire"));
+  step(2);
+  EXPECT_TRUE(input().getButton("Fire1"));
+}
+
 TEST_F(TouchTest, DisablingTheRigReleasesWhatItHolds) {
   Vec2 stick = centreOf("MoveStick");
   script().touchBegin(4, centreOf("Fire")).touchBegin(8, stick).wait(1).touchMove(8, stick + Vec2(0, 40));

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "content/hunt/hunt_hud.h"
 #include "content/hunt/hunt_levels.h"
 #include "content/hunt/hunt_parts.h"
 #include "content/hunt/hunt_ui.h"
@@ -25,57 +26,6 @@ using level::GameManagerScript;
 using level::LevelManager;
 
 constexpr Vec4 kShade(0.05f, 0.07f, 0.06f, 0.82f);
-
-std::shared_ptr<engine::Sprite> sprite(engine::Engine& engine, const std::string& texture) {
-  auto& art = engine.service<kit::ArtLibrary>();
-  return std::make_shared<engine::Sprite>(texture, art.hasTexture(texture) ? art.texture(texture) : nullptr);
-}
-
-engine::Image& image(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Vec2 anchor) {
-  return rect(parent, name, anchor, anchor, at, size).addComponent<engine::Image>();
-}
-
-// The heads-up display: its first part (the "HUD" group) is what pause and the results fade.
-struct Hud {
-  SceneObject* root = nullptr;
-  engine::Label* remaining = nullptr;
-  engine::Label* timerText = nullptr;
-  SceneObject *timer = nullptr, *fire1 = nullptr, *fire2 = nullptr, *deerImg = nullptr;
-  engine::Image *deerIcon = nullptr, *lionIcon = nullptr, *scope = nullptr, *slider = nullptr;
-  engine::Slider* zoom = nullptr;
-  SceneObject* indicator = nullptr;
-};
-
-Hud hud(engine::Engine& engine) {
-  Hud h;
-  SceneObject& c = canvas(engine, "HUD Canvas", 10);
-  h.root = &rect(c, "HUD", Vec2(0), Vec2(1));
-  h.root->addComponent<engine::UIGroup>();
-  h.scope = &image(*h.root, "ScopeImage", Vec2(0), Vec2(96, 96), Vec2(0.06f, 0.9f));
-  h.slider = &image(*h.root, "SliderImage", Vec2(0), Vec2(24, 220), Vec2(0.95f, 0.5f));
-  h.remaining =
-      &label(*h.root, "RemainingDeers", Vec2(0.4f, 0.9f), Vec2(0.6f, 0.98f), 28, TextAlign::MiddleCenter);
-  h.deerImg = &image(*h.root, "DeerImg", Vec2(0), Vec2(64, 40), Vec2(0.36f, 0.94f)).object();
-  h.deerIcon = &image(*h.root, "DeerIcon", Vec2(0), Vec2(64, 40), Vec2(0.64f, 0.94f));
-  h.deerIcon->setSprite(sprite(engine, "Icon/Deer"));
-  h.deerIcon->object().setActive(false);
-  h.lionIcon = &image(*h.root, "LionIcon", Vec2(0), Vec2(64, 40), Vec2(0.64f, 0.94f));
-  h.lionIcon->setSprite(sprite(engine, "Icon/Lion"));
-  h.lionIcon->object().setActive(false);
-  h.timer = &rect(*h.root, "TimerPanel", Vec2(0.85f, 0.88f), Vec2(0.99f, 0.98f));
-  h.timer->addComponent<engine::Image>().setColor(kShade);
-  h.timerText = &label(*h.timer, "TimerText", Vec2(0), Vec2(1), 30, TextAlign::MiddleCenter, "00:00");
-  h.timer->setActive(false);
-  h.fire1 = &image(*h.root, "Fire1", Vec2(0), Vec2(120, 120), Vec2(0.9f, 0.2f)).object();
-  h.fire2 = &image(*h.root, "Fire2", Vec2(0), Vec2(90, 90), Vec2(0.78f, 0.12f)).object();
-  SceneObject& zoom = rect(*h.root, "ZoomSlider", Vec2(0.9f, 0.35f), Vec2(0.92f, 0.75f));
-  h.zoom = &zoom.addComponent<engine::Slider>();
-  h.zoom->setDirection(engine::SliderDirection::BottomToTop);
-  h.zoom->setWholeNumbers(true);
-  h.indicator = &rect(*h.root, "Indicator", Vec2(0.5f), Vec2(0.5f), Vec2(0, 60), Vec2(200, 30));
-  h.indicator->setActive(false);
-  return h;
-}
 
 // The objective canvas, the briefing panel with its continue button, and the dimming canvas.
 void briefing(engine::Engine& engine, LevelManager& table, TextTyper& typer) {
@@ -173,8 +123,10 @@ void levelTable(engine::Engine& engine, const HuntWorld& world, LevelManager& m,
                                                  &m.Sniper6, &m.Sniper7, &m.Sniper8, &m.Sniper9};
   for (std::size_t i = 0; i < slots.size(); ++i) *slots[i] = world.snipers[i];
   m.finalSniper = world.snipers[0];
-  const char* scopes[4] = {"Reticle/Duplex", "Reticle/MilDot", "Reticle/Circle", "Crosshair"};
-  for (const char* s : scopes) m.SniperScopeObjs.push_back({sprite(engine, s), sprite(engine, s)});
+  // Each rifle family's scope button and zoom track, as its reticle is (rifles.h).
+  for (int f = 1; f <= 4; ++f)
+    m.SniperScopeObjs.push_back({huntSprite(engine, "Button/Scope" + std::to_string(f)),
+                                 huntSprite(engine, "Hud/ZoomTrack" + std::to_string(f))});
   m.ScopeObjs = &h.scope->object();
   m.SliderObjs = &h.slider->object();
   m.remainingDeers = h.remaining;
@@ -207,7 +159,7 @@ void huntController(const HuntWorld& world, GameManagerScript& gm, const Hud& h,
 }  // namespace
 
 void buildHuntControllers(engine::Engine& engine, const HuntWorld& world) {
-  const Hud h = hud(engine);
+  const Hud h = buildHud(engine);
   level::SceneFadeInOut& f = fade(engine);
   SceneObject& gui = engine.createObject("GUI_Manager");
   auto& gm = gui.addComponent<GameManagerScript>();

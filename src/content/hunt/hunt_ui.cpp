@@ -1,5 +1,6 @@
 #include "content/hunt/hunt_ui.h"
 
+#include "content/toolkit/art_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 
@@ -40,7 +41,12 @@ engine::SceneObject& panel(engine::SceneObject& parent, const std::string& name,
 engine::Button& button(engine::SceneObject& parent, const std::string& name, const std::string& caption,
                        Vec2 position, Vec2 size, std::function<void()> onClick) {
   engine::SceneObject& o = rect(parent, name, Vec2(0.5f), Vec2(0.5f), position, size);
-  o.addComponent<engine::Image>().setColor(Vec4(0.93f, 0.72f, 0.2f, 1));
+  auto& art = parent.engine().service<content::kit::ArtLibrary>();
+  auto& face = o.addComponent<engine::Image>();
+  if (art.hasSprite("Button/Normal"))
+    face.setSprite(art.sprite("Button/Normal"));
+  else
+    face.setColor(Vec4(0.93f, 0.72f, 0.2f, 1));
   auto& b = o.addComponent<engine::Button>();
   b.onClick.add(std::move(onClick));
   label(o, "Text", Vec2(0), Vec2(1), 22, engine::TextAlign::MiddleCenter, caption)

@@ -30,7 +30,8 @@ engine::Label& label(engine::SceneObject& parent, const std::string& name, Vec2 
 // A full-screen panel in `color`, switched off.
 engine::SceneObject& panel(engine::SceneObject& parent, const std::string& name, Vec4 color);
 
-// A button of `size` at `position` from the parent's centre, with a caption.
+// A button of `size` at `position` from the parent's centre, with a caption, on the "Button/Normal"
+// picture (a plain orange face where the art library has none).
 engine::Button& button(engine::SceneObject& parent, const std::string& name, const std::string& caption,
                        Vec2 position, Vec2 size, std::function<void()> onClick);
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "content/pictures/hud_pictures.h"
 #include "content/toolkit/art_library.h"
 #include "content/toolkit/noise.h"
 #include "content/toolkit/painting.h"
@@ -23,23 +24,106 @@ const Vec4 kInk{0.12f, 0.1f, 0.08f, 1};
 const Vec4 kCream{0.95f, 0.92f, 0.84f, 1};
 const Vec4 kOrange{0.93f, 0.52f, 0.16f, 1};
 
+const Vec4 kIce{0.86f, 0.93f, 0.98f, 1};
+const Vec4 kIceBlue{0.3f, 0.55f, 0.82f, 1};
+
+// The round badge every animal icon sits on: cream with an orange rim, or icy with a blue rim for
+// the snow ground's animals.
+Picture badge(const std::string& name, bool snow) {
+  Picture t = kit::canvas(name, 128, 128);
+  paint(*t, circle({64, 64}, 62), snow ? kIce : kCream);
+  paint(*t, kit::ring({64, 64}, 59, 3), snow ? kIceBlue : kOrange);
+  return t;
+}
+
 // A four-legged silhouette in a 128 x 128 icon on a round badge: body, neck, head and legs, with
 // the animal's own marks added by `extra`.
-Picture animalIcon(const std::string& name, Vec2 body, float neckLean, float legLength,
-                   const std::function<void(Texture&)>& extra) {
-  Picture t = kit::canvas(name, 128, 128);
-  paint(*t, circle({64, 64}, 62), kCream);
-  paint(*t, kit::ring({64, 64}, 60, 2), kOrange);
+struct Build {
+  Vec2 body;
+  float neckLean;
+  float legLength;
+};
+Picture animalIcon(const std::string& name, bool snow, Build b, const std::function<void(Texture&)>& extra) {
+  Picture t = badge(name, snow);
   const Vec2 c{60, 66};
-  paint(*t, ellipse(c, body), kInk);
-  const Vec2 shoulder{c.x + body.x * 0.7f, c.y - body.y * 0.3f};
-  const Vec2 head{shoulder.x + 14 * neckLean, shoulder.y - 22};
+  paint(*t, ellipse(c, b.body), kInk);
+  const Vec2 shoulder{c.x + b.body.x * 0.7f, c.y - b.body.y * 0.3f};
+  const Vec2 head{shoulder.x + 14 * b.neckLean, shoulder.y - 22};
   paint(*t, segment(shoulder, head, 6), kInk);
   paint(*t, ellipse(head + Vec2(5, 0), {10, 6}), kInk);
   for (float x : {-0.75f, -0.5f, 0.5f, 0.75f})
-    paint(*t, segment({c.x + body.x * x, c.y}, {c.x + body.x * x, c.y + body.y + legLength}, 3), kInk);
+    paint(*t, segment({c.x + b.body.x * x, c.y}, {c.x + b.body.x * x, c.y + b.body.y + b.legLength}, 3),
+          kInk);
   extra(*t);
   return t;
+}
+
+void antlers(Texture& t) {
+  for (float s : {-1.0f, 1.0f}) {
+    paint(t, segment({98, 28}, {98 + 8 * s, 12}, 1.8f), kInk);
+    paint(t, segment({98 + 4 * s, 20}, {98 + 12 * s, 18}, 1.5f), kInk);
+  }
+}
+
+void mane(Texture& t, const Vec4& colour) {
+  paint(t, circle({77, 44}, 14), colour);
+  paint(t, segment({34, 62}, {20, 78}, 1.8f), kInk);  // the tail
+  paint(t, circle({19, 79}, 3.5f), kInk);             // its tuft
+}
+
+void brush(Texture& t) {
+  paint(t, segment({40, 64}, {16, 56}, 6), kInk);                                      // the bushy tail
+  for (float x : {84.0f, 92.0f}) paint(t, segment({x, 36}, {x + 2, 26}, 2.5f), kInk);  // pointed ears
+}
+
+// Low and long, legs splayed: no neck, a wedge of a snout and a tapering tail.
+Picture crocodile() {
+  Picture t = badge("Icon/Crocodile", false);
+  paint(*t, ellipse({62, 70}, {30, 8}), kInk);
+  paint(*t, segment({88, 68}, {116, 72}, 4.5f), kInk);
+  paint(*t, segment({36, 70}, {12, 78}, 3), kInk);
+  for (float x : {44.0f, 78.0f}) {
+    paint(*t, segment({x, 74}, {x - 6, 84}, 2.5f), kInk);
+    paint(*t, segment({x + 6, 74}, {x + 12, 84}, 2.5f), kInk);
+  }
+  for (float x : {48.0f, 58.0f, 68.0f}) paint(*t, circle({x, 62}, 2.5f), kInk);  // the back's scutes
+  return t;
+}
+
+void animalIcons(std::vector<Picture>& all) {
+  all.push_back(animalIcon("Icon/Deer", false, {{22, 12}, 0.6f, 16}, antlers));
+  all.push_back(animalIcon("Icon/SnowDeer", true, {{22, 12}, 0.6f, 16}, antlers));
+  all.push_back(animalIcon("Icon/Ibex", false, {{20, 12}, 0.4f, 12}, [](Texture& t) {
+    paint(t, kit::ring({88, 26}, 12, 2.5f), kInk);  // the swept-back horn
+  }));
+  all.push_back(animalIcon("Icon/Lion", false, {{26, 12}, 0.2f, 14},
+                           [](Texture& t) { mane(t, Vec4(0.55f, 0.33f, 0.12f, 1)); }));
+  all.push_back(animalIcon("Icon/SnowLion", true, {{26, 12}, 0.2f, 14},
+                           [](Texture& t) { mane(t, Vec4(0.45f, 0.5f, 0.6f, 1)); }));
+  all.push_back(animalIcon("Icon/Bear", false, {{28, 17}, 0.1f, 8}, [](Texture& t) {
+    paint(t, circle({74, 38}, 4), kInk);  // the round ear
+  }));
+  all.push_back(animalIcon("Icon/Buffalo", false, {{28, 16}, 0.9f, 10}, [](Texture& t) {
+    paint(t, circle({76, 52}, 11), kInk);  // the hump
+    for (float s : {-1.0f, 1.0f}) {        // horns sweeping out and up
+      paint(t, segment({97, 36}, {97 + 11 * s, 32}, 2.5f), kInk);
+      paint(t, segment({97 + 11 * s, 32}, {97 + 13 * s, 24}, 2), kInk);
+    }
+  }));
+  all.push_back(animalIcon("Icon/Fox", false, {{20, 8}, 0.5f, 10}, brush));
+  all.push_back(animalIcon("Icon/SnowFox", true, {{20, 8}, 0.5f, 10}, brush));
+  all.push_back(animalIcon("Icon/Leopard", false, {{26, 10}, 0.3f, 14}, [](Texture& t) {
+    paint(t, segment({36, 62}, {22, 50}, 2), kInk);  // the long tail
+    paint(t, segment({22, 50}, {26, 40}, 2), kInk);
+    const Vec4 spot{0.93f, 0.72f, 0.3f, 1};
+    for (Vec2 p : {Vec2(48, 62), Vec2(60, 60), Vec2(72, 63), Vec2(54, 70), Vec2(66, 70)})
+      paint(t, circle(p, 2.5f), spot);
+  }));
+  all.push_back(animalIcon("Icon/Rhino", false, {{30, 17}, 0.8f, 8}, [](Texture& t) {
+    paint(t, segment({108, 40}, {116, 26}, 3), kInk);  // the horn on the snout
+    paint(t, segment({100, 38}, {103, 31}, 2), kInk);
+  }));
+  all.push_back(crocodile());
 }
 
 Picture rifleIcon(int model) {
@@ -158,22 +242,7 @@ Picture crosshair() {
 
 std::vector<Picture> paintAll() {
   std::vector<Picture> all;
-  all.push_back(animalIcon("Icon/Deer", {22, 12}, 0.6f, 16, [](Texture& t) {
-    for (float s : {-1.0f, 1.0f}) {  // antlers
-      paint(t, segment({98, 28}, {98 + 8 * s, 12}, 1.8f), kInk);
-      paint(t, segment({98 + 4 * s, 20}, {98 + 12 * s, 18}, 1.5f), kInk);
-    }
-  }));
-  all.push_back(animalIcon("Icon/Ibex", {20, 12}, 0.4f, 12, [](Texture& t) {
-    paint(t, kit::ring({88, 26}, 12, 2.5f), kInk);  // the swept-back horn
-  }));
-  all.push_back(animalIcon("Icon/Lion", {26, 12}, 0.2f, 14, [](Texture& t) {
-    paint(t, circle({77, 44}, 14), Vec4(0.55f, 0.33f, 0.12f, 1));  // the mane
-    paint(t, segment({34, 62}, {20, 78}, 1.8f), kInk);             // the tail
-  }));
-  all.push_back(animalIcon("Icon/Bear", {28, 17}, 0.1f, 8, [](Texture& t) {
-    paint(t, circle({74, 38}, 4), kInk);  // the round ear
-  }));
+  animalIcons(all);
   for (int r = 1; r <= 6; ++r) all.push_back(rifleIcon(r));
   all.push_back(button("Button/Normal", {0.98f, 0.65f, 0.25f, 1}, {0.85f, 0.4f, 0.1f, 1}, kInk));
   all.push_back(button("Button/Pressed", {0.75f, 0.35f, 0.08f, 1}, {0.9f, 0.5f, 0.15f, 1}, kInk));
@@ -201,6 +270,7 @@ std::vector<Picture> paintAll() {
     return glm::mix(Vec4(0.3f, 0.2f, 0.12f, 1), Vec4(0.5f, 0.36f, 0.22f, 1), streak);
   });
   all.push_back(bark);
+  for (Picture& p : paintHudPictures()) all.push_back(std::move(p));
   return all;
 }
 
@@ -213,8 +283,15 @@ const std::vector<std::string>& pictureNames() {
       "Button/Normal",  "Button/Pressed", "Button/Disabled", "Panel",          "Panel/Dark",
       "Overlay/Fade",   "Overlay/Damage", "XRay/On",         "XRay/Off",       "HouseAd/1",
       "HouseAd/2",      "HouseAd/3",      "Reticle/Duplex",  "Reticle/MilDot", "Reticle/Circle",
-      "Crosshair",      "Texture/Noise",  "Texture/Bark"};
-  return names;
+      "Crosshair",      "Texture/Noise",  "Texture/Bark",    "Icon/SnowDeer",  "Icon/SnowLion",
+      "Icon/Buffalo",   "Icon/Fox",       "Icon/SnowFox",    "Icon/Leopard",   "Icon/Rhino",
+      "Icon/Crocodile"};
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> out = names;
+    out.insert(out.end(), hudPictureNames().begin(), hudPictureNames().end());
+    return out;
+  }();
+  return all;
 }
 
 void addPictures(engine::Engine& engine) {

@@ -73,6 +73,7 @@ void tutorial(engine::Engine& engine, SceneObject& canvas, rifle::infrared& view
   using Op = void (Footsteps::GunHanddle::*)();
   const Op ops[] = {&Footsteps::GunHanddle::Shoot, &Footsteps::GunHanddle::Zoom};
   const char* names[] = {"Fire", "Zoom", "XRay"};
+  const char* kPictures[] = {"Button/Fire", "Button/Scope1", "XRay/Off"};
   for (int i = 0; i < 3; ++i) {
     std::function<void()> action;
     if (i < 2)
@@ -82,12 +83,12 @@ void tutorial(engine::Engine& engine, SceneObject& canvas, rifle::infrared& view
         if (auto* xray = rifle::infrared::Instance.get()) xray->InfraredButton();
       };
     SceneObject& copy = control(engine, canvas, std::string("Tutorial") + names[i], slot(i),
-                                sprite(engine, i == 2 ? "XRay/Off" : "Button/Normal"), std::move(action));
+                                sprite(engine, kPictures[i]), std::move(action));
     copy.setActive(false);
     view.ButtonObjs.emplace_back(&copy);
     SceneObject& hand =
         uiObject(engine, canvas, std::string("Hand") + names[i], slot(i) - Vec2(110, 0), kHandSize);
-    hand.addComponent<engine::Image>().setSprite(sprite(engine, "Button/Pressed"));
+    hand.addComponent<engine::Image>().setSprite(sprite(engine, "Hand/Point"));
     hand.getComponent<engine::Image>()->setRaycastTarget(false);
     hand.setActive(false);
     view.PointingHandsObj.emplace_back(&hand);

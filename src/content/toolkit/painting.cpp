@@ -50,6 +50,32 @@ Shape ring(Vec2 c, float r, float halfWidth) {
           c + Vec2(r + halfWidth)};
 }
 
+Shape polygon(std::vector<Vec2> corners) {
+  engine::contentCheck(corners.size() >= 3, fmt::format("a polygon of {} corners", corners.size()));
+  Vec2 centre(0), lo = corners[0], hi = corners[0];
+  for (Vec2 c : corners) {
+    centre += c / static_cast<float>(corners.size());
+    lo = glm::min(lo, c), hi = glm::max(hi, c);
+  }
+  // Each edge as a point on it and its outward unit normal.
+  std::vector<std::pair<Vec2, Vec2>> edges;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const Vec2 a = corners[i], b = corners[(i + 1) % corners.size()];
+    Vec2 n(b.y - a.y, a.x - b.x);
+    const float len = glm::length(n);
+    if (len <= 0) continue;
+    n /= len;
+    if (glm::dot(centre - a, n) > 0) n = -n;
+    edges.emplace_back(a, n);
+  }
+  return {[edges = std::move(edges)](Vec2 p) {
+            float d = -1e9f;
+            for (const auto& [a, n] : edges) d = std::max(d, glm::dot(p - a, n));
+            return d;
+          },
+          lo, hi};
+}
+
 Shape unite(Shape a, Shape b) {
   return {[=](Vec2 p) { return std::min(a(p), b(p)); }, glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
@@ -31,6 +32,9 @@ Shape ellipse(Vec2 center, Vec2 radii);
 Shape roundedBox(Vec2 center, Vec2 halfSize, float cornerRadius = 0);
 Shape segment(Vec2 a, Vec2 b, float halfWidth);
 Shape ring(Vec2 center, float radius, float halfWidth);
+// A convex polygon, corners in either winding order (fewer than three: a content error). Outside
+// the corners' wedges the distance is that to the nearest edge's line, close enough for edges.
+Shape polygon(std::vector<Vec2> corners);
 Shape unite(Shape a, Shape b);
 Shape subtract(Shape from, Shape cut);
 
