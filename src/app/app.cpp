@@ -65,6 +65,7 @@ int autoplay(engine::Engine& engine, const Options& o, engine::Window* window, s
   AutoplayPlan plan;
   plan.mode = o.autoplayMode;
   plan.level = o.autoplayLevel;
+  plan.skipCutscene = !o.watchCutscene;
   plan.expect = o.expectFail == "time"     ? Expect::Time
                 : o.expectFail == "prey"   ? Expect::Prey
                 : o.expectFail == "player" ? Expect::Player
@@ -94,7 +95,7 @@ int refuse(std::ostream& err, std::string_view flag, std::string_view value, std
 // The autoplay flags: --mode, --level and --expect-fail only with --autoplay.
 int readAutoplay(const CLI::App& cli, const std::string& mode, const std::string& level, Options& o,
                  std::ostream& err) {
-  for (const char* flag : {"--mode", "--level", "--expect-fail"})
+  for (const char* flag : {"--mode", "--level", "--expect-fail", "--watch-cutscene"})
     if (cli.count(flag) > 0 && !o.autoplay) {
       err << "longshot: " << flag << " needs --autoplay (see --help)\n";
       return 2;
@@ -203,6 +204,9 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
   cli.add_option("--expect-fail", o.expectFail,
                  "With --autoplay: walk a failure road instead of winning (time, prey or player)")
       ->type_name("ROAD");
+  cli.add_flag("--watch-cutscene", o.watchCutscene,
+               "With --autoplay: sit through each hunt's opening cutscene to its own hand-over instead of "
+               "pressing SKIP once it shows (after 4 s)");
   cli.footer(
       "Exit codes: 0 done; 1 no window could be opened or the screenshot could not be written; 2 a bad "
       "flag or value; 3 the data folder is in use by another running copy; 4 (headless) progress could "

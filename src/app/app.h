@@ -24,12 +24,14 @@ struct Options {
   bool fullscreen = false;
   bool touch = false;  // --touch: on-screen controls shown before any touch
   bool dumpScene = false;
-  // --autoplay [--mode herbi|carni] [--level N|all] [--expect-fail time|prey|player]: the scripted
+  // --autoplay [--mode herbi|carni] [--level N|all] [--expect-fail time|prey|player]
+  // [--watch-cutscene]: the scripted
   // player plays hunts (headless unless --window or --fullscreen is given).
   bool autoplay = false;
-  int autoplayMode = -1;   // -1 both, 0 herbi, 1 carni
-  int autoplayLevel = 0;   // 0 all
-  std::string expectFail;  // empty, "time", "prey" or "player"
+  int autoplayMode = -1;       // -1 both, 0 herbi, 1 carni
+  int autoplayLevel = 0;       // 0 all
+  std::string expectFail;      // empty, "time", "prey" or "player"
+  bool watchCutscene = false;  // --watch-cutscene: wait for the opening's own hand-over, not SKIP
 };
 
 // Parses the command line. Returns -1 when the program should go on, else the exit code to leave

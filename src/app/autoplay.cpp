@@ -98,7 +98,7 @@ int runAutoplay(engine::Engine& engine, const AutoplayPlan& plan, engine::Window
   engine.loadScene(content::kMainMenuScene);
   int played = 0, failed = 0;
   for (const auto& [mode, level] : plannedLevels(plan)) {
-    HuntPilot pilot(engine, mode, level, plan.expect);
+    HuntPilot pilot(engine, mode, level, plan.expect, plan.skipCutscene);
     bool stopped = false;
     while (!pilot.afterFrame())
       if (!runner.frame()) {

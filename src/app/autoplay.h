@@ -23,6 +23,8 @@ struct AutoplayPlan {
   int mode = -1;  // 0 Herbi, 1 Carni, -1 both
   int level = 0;  // 1 to 10, 0 every level (with an expected failure: the levels of that road)
   Expect expect = Expect::Win;
+  // Press the opening cutscene's SKIP once it shows; false waits for the cutscene's own hand-over.
+  bool skipCutscene = true;
 };
 
 // The (mode, level) pairs the plan plays, in order.

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "actors/SelfDamage.h"
+#include "content/cutscenes/hunt_opening.h"
 #include "content/hunt/hunt_levels.h"
 #include "content/hunt/level_list.h"
 #include "engine/input/input.h"
@@ -69,8 +70,8 @@ const char* expectedReason(Expect e) {
 
 std::string hashText(std::uint64_t hash) { return fmt::format("{:016x}", hash); }
 
-HuntPilot::HuntPilot(engine::Engine& engine, int mode, int level, Expect expect)
-    : engine_(engine), expect_(expect) {
+HuntPilot::HuntPilot(engine::Engine& engine, int mode, int level, Expect expect, bool skipCutscene)
+    : engine_(engine), expect_(expect), skipCutscene_(skipCutscene) {
   result_.mode = mode;
   result_.level = level;
   result_.hash = kFnvOffset;
@@ -124,9 +125,15 @@ void HuntPilot::menu() {
   }
 }
 
+// The opening cutscene comes first: its SKIP is pressed once it shows, or the cutscene runs to its
+// own hand-over; either way the briefing follows.
 void HuntPilot::briefing() {
+  if (engine_.activeScene().name != content::kHuntScene) return;
+  if (skipCutscene_)
+    if (SceneObject* skip = engine_.find(content::kHuntOpeningSkip); skip && skip->activeInHierarchy())
+      return click(*skip);
   auto* table = level::LevelManager::instance.get();
-  if (engine_.activeScene().name != content::kHuntScene || !table) return;
+  if (!table) return;
   auto* typer = table->object().getComponent<TextTyper>();
   if (!typer || !shown(typer->button)) return;
   click(*typer->button);

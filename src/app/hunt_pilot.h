@@ -2,7 +2,8 @@
 // The scripted player of `longshot --autoplay`: plays one first-generation hunt from the level
 // list to its end through the scripted input source only. It reads the scene to know where to
 // look (the level table's animals, the rifle's state, the screens' buttons) and never sets game
-// state: it clicks the level's button and the briefing's continue button, turns and zooms with
+// state: it clicks the level's button, the opening cutscene's SKIP (or sits the cutscene out) and
+// the briefing's continue button, turns and zooms with
 // the look axes and the scope buttons, holds its breath, fires, and leaves through "Home".
 //
 // What it expects decides how it plays: to win, it shoots every target; to walk a failure road it
@@ -35,7 +36,8 @@ class HuntPilot {
   // A hunt that has not reached its end screen after this many game seconds is "stalled".
   static constexpr double kMaxGameSeconds = 900;
 
-  HuntPilot(engine::Engine& engine, int mode, int level, Expect expect);
+  // `skipCutscene`: press the opening cutscene's SKIP once it shows, else wait for its hand-over.
+  HuntPilot(engine::Engine& engine, int mode, int level, Expect expect, bool skipCutscene = true);
   // Called after every frame; true once the hunt has ended and its screen's "Home" was pressed
   // (or the level was skipped). The result is final then.
   bool afterFrame();
@@ -59,6 +61,7 @@ class HuntPilot {
 
   engine::Engine& engine_;
   Expect expect_;
+  bool skipCutscene_;
   Phase phase_ = Phase::Menu;
   HuntResult result_;
   long long frame_ = 0;       // frames since this pilot started

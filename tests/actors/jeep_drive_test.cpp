@@ -61,5 +61,30 @@ TEST_F(JeepDriveTest, TheJeepStopsInTheStopZoneAndTheHunterReplacesTheDriver) {
   EXPECT_EQ(logs().count(engine::log::Level::Warning), 0);
 }
 
+// The people ride in the jeep's frame: turned any way, the driver faces where the jeep faces and
+// sits at its seat, and the hunter waits beside the driver's door facing the same way.
+TEST_F(JeepDriveTest, DriverAndHunterFaceTheJeepsWayHoweverItIsTurned) {
+  for (const char* name : {"Jeep", content::kCutsceneJeep}) {
+    for (float yaw : {0.0f, 90.0f, 205.0f}) {
+      SCOPED_TRACE(testing::Message() << name << " turned " << yaw);
+      const engine::Quat turn = glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0));
+      engine::SceneObject* jeep = eng().instantiate(name, Vec3(5, 0.5f, 5), turn);
+      ASSERT_NE(jeep, nullptr);
+      const engine::Transform& frame = jeep->transform();
+      engine::Transform* driver = frame.find("DriverSeat/Driver");
+      ASSERT_NE(driver, nullptr);
+      EXPECT_GT(glm::dot(driver->forward(), frame.forward()), 0.999f);
+      EXPECT_LT(glm::distance(driver->position(), frame.find("DriverSeat")->position()), 1e-3f);
+      if (auto* car = jeep->getComponent<actors::CarEngine>()) {
+        ASSERT_TRUE(car->Hunter);
+        const engine::Transform& hunter = car->Hunter->transform();
+        EXPECT_GT(glm::dot(hunter.forward(), frame.forward()), 0.999f);
+        EXPECT_LT(frame.inverseTransformPoint(hunter.position()).x, -1.0f);  // the driver's side
+      }
+      eng().destroy(*jeep);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace actorstest

@@ -1,11 +1,13 @@
 // The scripted player through the real scenes: every level whose animals exist is won, the
 // failure roads end as scripted, the same seed gives the same hunt (also in a child process),
-// and a hunt left mid-way (or mid-bullet-camera) saves the profile.
+// the opening cutscene skipped or sat through, and a hunt left mid-way (or mid-bullet-camera)
+// saves the profile.
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "actors/CommonBehavior.h"
 #include "app/autoplay.h"
 #include "app/hunt_pilot.h"
 #include "content/content.h"
@@ -155,6 +157,38 @@ TEST_F(HuntEndToEnd, QuitMidHuntSavesTheProfile) {
     eng().quit();
     restartEngine();
     EXPECT_EQ(eng().service<engine::Storage>().saves().loadInt("MoneyInBank"), money);
+    start();
+  }
+}
+
+// The opening cutscene comes before the briefing: SKIP is pressed once it shows (4 s in), or the
+// cutscene is sat through to the hunter's arrival at the stand; either way the level is won.
+TEST_F(HuntEndToEnd, OpeningCutsceneIsSkippedOrSatThrough) {
+  for (bool skip : {true, false}) {
+    SCOPED_TRACE(skip ? "skipped" : "sat through");
+    toLevelList();
+    app::HuntPilot pilot(eng(), 0, 1, app::Expect::Win, skip);
+    double began = -1, handOver = -1;
+    bool walked = false;
+    ASSERT_TRUE(fly(pilot, [&] {
+      if (eng().activeScene().name != content::kHuntScene) return false;
+      if (began < 0) began = eng().time().now();
+      if (auto* walker = eng().findFirst<actors::CommonBehavior>()) walked |= !walker->RunUpdate;
+      if (!level::LevelManager::instance) return false;
+      handOver = eng().time().now() - began;
+      return true;
+    }));
+    if (skip) {
+      EXPECT_NEAR(handOver, 4.0, 0.3);
+      EXPECT_FALSE(walked);
+    } else {
+      EXPECT_GT(handOver, 9.0);
+      EXPECT_TRUE(walked);  // the hunter's arrival handed over
+    }
+    ASSERT_TRUE(fly(pilot, nullptr));
+    EXPECT_EQ(pilot.result().result, "won");
+    EXPECT_EQ(logs().count(engine::log::Level::Error), 0);
+    restartEngine();
     start();
   }
 }

@@ -1,8 +1,10 @@
 // The hunt's opening as content: every level keeps its own animals in view while the lists clear
-// the others, the three camera flights last 8 to 15 s over the ground and hand over at their end,
-// the skip button, and the forest ground's looks kept to the scene.
+// the others, the three camera flights frame their jeep drives over the ground and the walker (or a
+// flight's own end) hands over, the skip button, and the forest ground's looks kept to the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include "content/cutscenes/camera_path.h"
 #include "content/cutscenes/hunt_opening.h"
 #include "content/landscapes/landscape.h"
+#include "content/vehicles/cutscene_drive.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/controls.h"
 #include "level/DeactiveObjAccordingToLevel.h"
@@ -109,32 +112,58 @@ TEST_F(HuntOpeningTest, SharedListsKeepBothLevelsAnimals) {
   }
 }
 
-TEST_F(HuntOpeningTest, EachFlightLastsEightToFifteenSecondsOverTheGroundAndHandsOverAtItsEnd) {
+// Each flight stays over its ground, frames its jeep on the way to the stand and outlasts the walk,
+// so the hunter's arrival hands over; a drive that never gets there leaves the flight's end to.
+TEST_F(HuntOpeningTest, EachFlightFramesItsDriveAndTheWalkOrItsOwnEndHandsOver) {
+  constexpr float kCoarseFrame = 0.05f;  // the flight is game time: coarse frames fly it the same
   for (int i = 0; i < content::kOpeningCutscenes; ++i) {
-    SCOPED_TRACE(i);
-    fresh();
-    prefs().setInt("CutsceneNumber", i);
-    build();
-    content::CameraPath* path = flight(i);
-    ASSERT_NE(path, nullptr);
-    EXPECT_TRUE(path->object().activeInHierarchy());
-    const float duration = path->duration();
-    EXPECT_GE(duration, 8.0f);
-    EXPECT_LE(duration, 15.0f);
-    // Never below 3 m over the ground it flies.
-    const bool snow = path->keys.front().position.x > 350;
-    const auto* land = (snow ? parts.snow : parts.forest)->getComponent<content::Landscape>();
-    for (float t = 0; t <= duration; t += 0.25f) {
-      const engine::Vec3 p = path->at(t).position;
-      EXPECT_GT(p.y, land->groundHeight(p.x, p.z) + 3) << "at " << t << " s";
+    for (bool driveArrives : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "cutscene " << i << (driveArrives ? "" : ", no drive"));
+      fresh();
+      prefs().setInt("CutsceneNumber", i);
+      build();
+      content::CameraPath* path = flight(i);
+      ASSERT_NE(path, nullptr);
+      EXPECT_TRUE(path->object().activeInHierarchy());
+      const float duration = path->duration();
+      EXPECT_GE(duration, 20.0f);
+      EXPECT_LE(duration, 30.0f);
+      // Never below 3 m over the ground it flies.
+      const bool snow = path->keys.front().position.x > 350;
+      const auto* land = (snow ? parts.snow : parts.forest)->getComponent<content::Landscape>();
+      for (float t = 0; t <= duration; t += 0.25f) {
+        const engine::Vec3 p = path->at(t).position;
+        EXPECT_GT(p.y, land->groundHeight(p.x, p.z) + 3) << "at " << t << " s";
+      }
+      auto* drive =
+          opening->Cutscenes[static_cast<std::size_t>(i)]->getComponentInChildren<content::CutsceneDrive>();
+      ASSERT_NE(drive, nullptr);
+      if (!driveArrives) drive->object().setActive(false);
+      float handOver = -1, worstAim = 0;
+      for (float t = 0; t < duration + 1 && handOver < 0; t += kCoarseFrame) {
+        step(1, kCoarseFrame);
+        if (handedOver())
+          handOver = t;
+        else if (drive->jeep() && drive->jeep()->activeInHierarchy()) {
+          // The camera keeps the jeep (or the hunter beside it) near the middle of its view.
+          engine::Vec3 seen;
+          ASSERT_TRUE(drive->focus(seen));
+          const engine::Transform& eye = path->transform();
+          if (t > 2)
+            worstAim = std::max(
+                worstAim,
+                glm::degrees(std::acos(glm::dot(eye.forward(), glm::normalize(seen - eye.position())))));
+        }
+      }
+      ASSERT_GE(handOver, 0) << "no hand-over";
+      if (driveArrives) {
+        EXPECT_LT(handOver, duration - 2);
+        EXPECT_LT(worstAim, 15.0f);
+        EXPECT_FALSE(drive->jeep()->activeInHierarchy());  // gone with the cutscene
+      } else {
+        EXPECT_NEAR(handOver, duration, 2 * kCoarseFrame);
+      }
     }
-    const engine::Vec3 start = path->transform().position();
-    constexpr float kCoarseFrame = 0.05f;  // the flight is game time: coarse frames fly it the same
-    step(static_cast<int>((duration - 0.5f) / kCoarseFrame), kCoarseFrame);
-    EXPECT_FALSE(handedOver());
-    EXPECT_GT(glm::length(path->transform().position() - start), 50.0f);
-    step(12, kCoarseFrame);
-    EXPECT_TRUE(handedOver());
   }
 }
 

@@ -2,17 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
+
 #include "actors/AnimalMovement.h"
+#include "actors/CarEngine.h"
 #include "content/content.h"
+#include "content/cutscenes/camera_path.h"
+#include "content/cutscenes/hunt_opening.h"
 #include "content/hunt/hunt_levels.h"
 #include "content/hunt/level_list.h"
 #include "content/landscapes/landscape.h"
+#include "content/vehicles/cutscene_drive.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/wheel_collider.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "level/DeactiveObjAccordingToLevel.h"
+#include "level/GameManagerScript.h"
 #include "level/LevelManager.h"
 #include "level/TextTyper.h"
 #include "rifle/Gun.h"
@@ -27,6 +37,13 @@ class HuntSceneTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     content::registerContent(eng());
+  }
+  // Skips the opening cutscene (as its button does): the level table and hunt controller come on.
+  void skipOpening() {
+    auto* opening = eng().findFirst<level::DeactiveObjAccordingToLevel>();
+    ASSERT_NE(opening, nullptr);
+    opening->SkipCutscene();
+    step();
   }
 };
 
@@ -52,6 +69,10 @@ TEST_F(HuntSceneTest, EveryLevelGroupHoldsItsAnimals) {
   }
 }
 
+std::string text(const engine::Vec3& p) {
+  return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+}
+
 int targets(const content::HuntLevel& row) {
   int n = 0;
   for (const auto& a : row.animals) n += a.target ? 1 : 0;
@@ -68,6 +89,7 @@ TEST_F(HuntSceneTest, EveryLevelStartsOnItsStandWithItsTargets) {
     prefs.setInt(row.mode == 0 ? "StartHerbilevel" : "StartCarnilevel", row.level);
     ASSERT_TRUE(eng().loadScene(content::kHuntScene));
     step();
+    skipOpening();
     auto* table = level::LevelManager::instance.get();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(level::LevelManager::deers, targets(row));
@@ -119,6 +141,8 @@ TEST_F(HuntSceneTest, ContinueSwitchesOnTheLevelAndItsRifle) {
   prefs.setInt("animalLevel", 1);
   prefs.setInt("StartCarnilevel", 6);
   ASSERT_TRUE(eng().loadScene(content::kHuntScene));
+  step();
+  skipOpening();
   step(600);  // the briefing is typed
   auto* table = level::LevelManager::instance.get();
   auto* typer = table->object().getComponent<TextTyper>();
@@ -141,6 +165,78 @@ TEST_F(HuntSceneTest, ContinueSwitchesOnTheLevelAndItsRifle) {
   EXPECT_TRUE(Footsteps::Gun::Instance->enabled());
 }
 
+// The hunt opens with its cutscene, the controllers off: the jeep drives upright on its wheels to
+// the stop, its driver facing its way, the hunter climbs out 0.9 s later and walks to the stand,
+// and his arrival switches the controllers on (the briefing follows), the cutscene and jeep off.
+TEST_F(HuntSceneTest, EachOpeningDrivesTheHunterToTheStandAndHandsOverToTheBriefing) {
+  auto& prefs = eng().service<engine::Storage>().prefs();
+  for (int i = 0; i < content::kOpeningCutscenes; ++i) {
+    SCOPED_TRACE(testing::Message() << "cutscene " << i);
+    prefs.setInt("CutsceneNumber", i);
+    ASSERT_TRUE(eng().loadScene(content::kHuntScene));
+    step();
+    EXPECT_EQ(level::LevelManager::instance.get(), nullptr);
+    EXPECT_EQ(level::GameManagerScript::Instance.get(), nullptr);
+    auto* opening = eng().findFirst<level::DeactiveObjAccordingToLevel>();
+    ASSERT_NE(opening, nullptr);
+    SceneObject& cutscene = *opening->Cutscenes[static_cast<std::size_t>(i)];
+    ASSERT_TRUE(cutscene.activeInHierarchy());
+    auto* drive = cutscene.getComponentInChildren<content::CutsceneDrive>();
+    ASSERT_NE(drive, nullptr);
+    step();
+    ASSERT_NE(drive->jeep(), nullptr);
+    SceneObject& jeep = *drive->jeep();
+    auto* car = jeep.getComponent<actors::CarEngine>();
+    ASSERT_TRUE(car && car->Hunter && car->Driver);
+    const float flightEnd = cutscene.getComponentInChildren<content::CameraPath>()->duration();
+    float stopped = -1, hunterOut = -1, handOver = -1, leastUp = 1, worstDriver = 1;
+    int wheelsOff = 0, wheelFrames = 0;
+    for (int f = 2; f < 60 * 40 && handOver < 0; ++f) {
+      step();
+      const float t = static_cast<float>(f) * kFrame;
+      if (level::LevelManager::instance) {
+        handOver = t;
+        break;
+      }
+      leastUp = std::min(leastUp, glm::dot(jeep.transform().up(), engine::Vec3(0, 1, 0)));
+      if (car->Driver->activeInHierarchy())
+        worstDriver =
+            std::min(worstDriver, glm::dot(car->Driver->transform().forward(), jeep.transform().forward()));
+      if (t > 1 && stopped < 0)
+        for (auto* wheel : {car->wheelFL.get(), car->wheelFR.get(), car->wheelRL.get(), car->wheelRR.get()})
+          ++wheelFrames, wheelsOff += wheel->isGrounded() ? 0 : 1;
+      if (stopped < 0 && !car->OnlyOnce) stopped = t;
+      if (hunterOut < 0 && car->Hunter->activeSelf()) hunterOut = t;
+    }
+    ASSERT_GT(stopped, 0) << "the jeep never stopped; it is at "
+                          << text(drive->transform().inverseTransformPoint(jeep.transform().position()));
+    EXPECT_GT(leastUp, 0.9f);
+    EXPECT_GT(worstDriver, 0.99f);
+    EXPECT_LE(wheelsOff, wheelFrames / 30) << "wheel-frames off the ground on the way, of " << wheelFrames;
+    const engine::Vec3 stop = drive->transform().inverseTransformPoint(jeep.transform().position());
+    EXPECT_NEAR(stop.z, content::kJeepStopZ, 5.5f);
+    EXPECT_NEAR(hunterOut - stopped, 0.9f, 2 * kFrame);
+    ASSERT_GT(handOver, 0) << "no hand-over; the hunter is at "
+                           << text(drive->transform().inverseTransformPoint(
+                                  car->Hunter->transform().position()));
+    EXPECT_LT(handOver, flightEnd);  // the walk's end, not the flight's, handed over
+    const engine::Vec3 hunter = drive->transform().inverseTransformPoint(car->Hunter->transform().position());
+    EXPECT_LT(glm::distance(engine::Vec2(hunter.x, hunter.z),
+                            engine::Vec2(content::kJeepStand.x, content::kJeepStand.z)),
+              1.5f);
+    EXPECT_FALSE(opening->object().activeSelf());
+    EXPECT_FALSE(jeep.activeInHierarchy());
+    EXPECT_NE(level::GameManagerScript::Instance.get(), nullptr);
+    step(600);  // the briefing is typed
+    auto* typer = level::LevelManager::instance->object().getComponent<TextTyper>();
+    EXPECT_TRUE(typer->button && typer->button->activeInHierarchy());
+    EXPECT_EQ(logs().count(engine::log::Level::Error), 0);
+    EXPECT_EQ(logs().count(engine::log::Level::Warning), 0);
+    std::cout << "cutscene " << i << ": stop " << stopped << " s at z " << stop.z << ", hunter out "
+              << hunterOut << " s, hand-over " << handOver << " s (flight " << flightEnd << " s)\n";
+  }
+}
+
 // The level list stores the mode and the level and loads the hunt on that level.
 TEST_F(HuntSceneTest, LevelListStoresTheChoiceAndLoadsTheHunt) {
   ASSERT_TRUE(eng().loadScene(content::kMainMenuBuildIndex));
@@ -154,6 +250,7 @@ TEST_F(HuntSceneTest, LevelListStoresTheChoiceAndLoadsTheHunt) {
   EXPECT_EQ(prefs.getInt("animalLevel", -1), 1);
   EXPECT_EQ(prefs.getInt("StartCarnilevel", -1), 3);
   EXPECT_EQ(eng().activeScene().name, content::kHuntScene);
+  skipOpening();
   ASSERT_NE(level::LevelManager::instance.get(), nullptr);
   EXPECT_EQ(level::LevelManager::instance->n, 3);
   EXPECT_EQ(level::LevelManager::deers, 3);

@@ -40,24 +40,30 @@ CameraKey CameraPath::at(float t) const {
 void CameraPath::onEnable() {
   elapsed_ = 0;
   finished_ = false;
-  place();
+  place(0);
 }
 
 void CameraPath::onLateFrame() {
   if (finished_) return;
-  elapsed_ += engine().time().delta();
-  place();
+  const float dt = engine().time().delta();
+  elapsed_ += dt;
+  place(dt);
   if (elapsed_ >= duration()) {
     finished_ = true;
     if (onFinished) onFinished();
   }
 }
 
-void CameraPath::place() {
+void CameraPath::place(float dt) {
+  constexpr float kEaseRate = 5;  // 1/s: the look closes 99 % of a jump within a second
   const CameraKey k = at(elapsed_);
   transform().setPosition(k.position);
-  const engine::Vec3 forward = k.lookAt - k.position;
-  if (glm::length(forward) > 1e-4f) transform().lookAt(k.lookAt);
+  engine::Vec3 wanted = k.lookAt;
+  if (engine::Vec3 f; focus && focus(f)) wanted = f;
+  // The first placement looks straight at it; later ones ease, so a focus that jumps (the jeep's
+  // driver giving way to the hunter beside it) turns the camera rather than cutting.
+  looking_ = dt <= 0 ? wanted : looking_ + (wanted - looking_) * (1 - std::exp(-kEaseRate * dt));
+  if (glm::length(looking_ - k.position) > 1e-4f) transform().lookAt(looking_);
 }
 
 }  // namespace content

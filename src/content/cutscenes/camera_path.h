@@ -2,7 +2,9 @@
 // A cutscene camera's flight: keyframes of position and look-at point in game seconds from the
 // moment the object is switched on. Between keys the camera follows a smooth curve through them
 // (Catmull-Rom, so it passes every key); after the last key it holds there and, once, calls
-// `onFinished` (the cutscene's own end hands over to the hunt).
+// `onFinished` (the cutscene's own end hands over to the hunt). With `focus` set, the camera turns
+// (smoothly, about a fifth of a second behind) toward the point it gives instead of the keys'
+// look-at points, while it gives one.
 #include <functional>
 #include <vector>
 
@@ -21,6 +23,8 @@ class CameraPath : public engine::Component {
  public:
   std::vector<CameraKey> keys;
   std::function<void()> onFinished;
+  // The point to look at now (world), or false to follow the keys.
+  std::function<bool(engine::Vec3&)> focus;
 
   // Length of the flight in game seconds (the last key's time; 0 without keys).
   float duration() const { return keys.empty() ? 0.0f : keys.back().time; }
@@ -32,8 +36,9 @@ class CameraPath : public engine::Component {
   void onLateFrame() override;
 
  private:
-  void place();
+  void place(float dt);
 
+  engine::Vec3 looking_{0};  // the point the camera faces, eased toward the wanted one
   float elapsed_ = 0;
   bool finished_ = false;
 };

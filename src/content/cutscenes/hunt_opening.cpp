@@ -5,10 +5,12 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "content/cutscenes/camera_path.h"
 #include "content/landscapes/landscape.h"
 #include "content/toolkit/painting.h"
+#include "content/vehicles/cutscene_drive.h"
 #include "engine/core/content_error.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -29,39 +31,52 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::Vec4;
 
-// A key of a flight over a ground: (x, z) on the ground's own plan, `height` metres above its surface,
-// looking at the point (lookX, lookZ) `lookHeight` above the surface.
+// A key of a flight in its drive's frame (x to the drive's right, z along it; the jeep starts at
+// the origin, stops about 38 m on and the stand is at kJeepStand): `height` metres above the ground
+// there, looking at (lookX, lookZ) `lookHeight` above the ground until the jeep is there to look at.
 struct FlightKey {
   float time, x, z, height, lookX, lookZ, lookHeight;
 };
 
 struct Flight {
   const char* name;
-  bool snow;  // over the snow ground, else the forest
+  bool snow;      // over the snow ground, else the forest
+  float heading;  // the drive's, degrees from +z toward +x: the way its levels look out from the stand
   std::vector<FlightKey> keys;
 };
 
-// Stands at (0, -40), (110, 60), (-130, 20) and the lake at (-60, 150) of each ground's plan.
+// Each flight frames the jeep on its way to the first stand of its ground (it stops about 7.5 s in)
+// and the hunter's walk to it (he is there 11 to 14 s in); its last key holds past that, so the
+// flight's end only hands over when the walk never finished.
 const std::array<Flight, kOpeningCutscenes>& flights() {
   static const std::array<Flight, kOpeningCutscenes> all{{
       {"Forest Dawn",
        false,
-       {{0, -60, 250, 30, -60, 150, 0},
-        {3.5f, -10, 190, 14, -40, 130, 2},
-        {7, 20, 40, 10, 0, -40, 3},
-        {10, 8, -10, 6, 0, -40, 3}}},
+       185,
+       {{0, -35, -25, 22, 0, 10, 1},
+        {3.5f, -20, 5, 9, 0, 20, 1},
+        {7, -16, 26, 5, 0, 36, 1},
+        {10.5f, 10, 50, 5, -4, 40, 1},
+        {14, 6, 54, 5, -6, 40, 1},
+        {20, 6, 54, 5, -6, 40, 1}}},
       {"Snow Ridge",
        true,
-       {{0, 200, -200, 45, 110, 60, 0},
-        {4, 170, -60, 25, 110, 60, 2},
-        {8, 60, 20, 14, 0, -40, 2},
-        {12, 12, -12, 7, 0, -40, 3}}},
+       86,
+       {{0, 25, 95, 28, 0, 10, 1},
+        {4, 14, 62, 8, 0, 30, 1},
+        {8, 10, 50, 5, 0, 38, 1},
+        {11, 10, 54, 5, -4, 40, 1},
+        {14, 4, 56, 5, -6, 40, 1},
+        {20, 4, 56, 5, -6, 40, 1}}},
       {"Forest Stands",
        false,
-       {{0, -200, -40, 12, -130, 20, 2},
-        {3, -120, 60, 9, 110, 60, 2},
-        {6, 60, 70, 8, 0, -40, 2},
-        {9, 10, -15, 6, 0, -40, 3}}},
+       185,
+       {{0, 13, -12, 3.5f, 0, 5, 1},
+        {3, 14, 12, 3.5f, 0, 20, 1},
+        {6.5f, 13, 30, 3.5f, 0, 36, 1},
+        {10, 12, 48, 5, -4, 40, 1},
+        {14, 8, 54, 5, -6, 40, 1},
+        {20, 8, 54, 5, -6, 40, 1}}},
   }};
   return all;
 }
@@ -72,16 +87,51 @@ const Landscape& landscapeOf(const SceneObject* ground, const char* what) {
   return *land;
 }
 
-std::vector<CameraKey> worldKeys(const Flight& flight, const SceneObject& ground, const Landscape& land) {
-  const Vec3 origin = ground.transform().position();
+Vec3 onGround(const Landscape& land, const Vec3& p, float height) {
+  return Vec3(p.x, land.groundHeight(p.x, p.z) + height, p.z);
+}
+
+std::vector<CameraKey> worldKeys(const Flight& flight, const SceneObject& drive, const Landscape& land) {
+  const engine::Transform& frame = drive.transform();
   auto at = [&](float x, float z, float height) {
-    const Vec3 p = origin + Vec3(x, 0, z);
-    return Vec3(p.x, land.groundHeight(p.x, p.z) + height, p.z);
+    return onGround(land, frame.transformPoint(Vec3(x, 0, z)), height);
   };
   std::vector<CameraKey> keys;
   for (const FlightKey& k : flight.keys)
     keys.push_back({k.time, at(k.x, k.z, k.height), at(k.lookX, k.lookZ, k.lookHeight)});
   return keys;
+}
+
+// Every point below `t` (pre-order, so a parent moves before its children are set) onto the ground,
+// keeping its height over the drive's root.
+void dropOntoGround(engine::Transform& t, const Landscape& land, float rootHeight) {
+  for (int i = 0; i < t.childCount(); ++i) {
+    engine::Transform& c = *t.child(i);
+    std::vector<std::pair<engine::Transform*, Vec3>> below;
+    for (int k = 0; k < c.childCount(); ++k) below.emplace_back(c.child(k), c.child(k)->position());
+    const Vec3 p = c.position();
+    c.setPosition(onGround(land, p, p.y - rootHeight));
+    for (auto& [child, at] : below) child->setPosition(at);
+    dropOntoGround(c, land, rootHeight);
+  }
+}
+
+// The jeep drive of a flight: its stand at the foot of the ground's first stand, the route coming
+// from behind the hunter's view, every point on the ground (the jeep starts half a metre above it).
+SceneObject& placeDrive(engine::Engine& engine, SceneObject& cutscene, const Flight& flight,
+                        const SceneObject& ground, const Landscape& land) {
+  const engine::Transform* stand = ground.transform().find("Stands/Stand 1");
+  engine::contentCheck(stand != nullptr,
+                       fmt::format("the {} ground has no Stand 1", flight.snow ? "snow" : "forest"));
+  const engine::Quat heading = glm::angleAxis(glm::radians(flight.heading), Vec3(0, 1, 0));
+  const Vec3 foot = onGround(land, stand->position(), 0);
+  const Vec3 origin = onGround(land, foot - heading * kJeepStand, 0);
+  SceneObject* drive = engine.instantiate(kJeepDrive, origin, heading, &cutscene.transform());
+  engine::contentCheck(drive != nullptr, "the hunt opening needs the jeep drive");
+  dropOntoGround(drive->transform(), land, origin.y);
+  if (engine::Transform* start = drive->transform().find("JeepPath/Node0"))
+    start->setPosition(start->position() + Vec3(0, 0.5f, 0));
+  return *drive;
 }
 
 void addCutscene(engine::Engine& engine, level::DeactiveObjAccordingToLevel& opening, const Flight& flight,
@@ -90,13 +140,21 @@ void addCutscene(engine::Engine& engine, level::DeactiveObjAccordingToLevel& ope
   const SceneObject* ground = flight.snow ? parts.snow : parts.forest;
   const Landscape& land = landscapeOf(ground, flight.snow ? "snow" : "forest");
   SceneObject& cutscene = engine.createObject(flight.name, &root.transform());
+  SceneObject& drive = placeDrive(engine, cutscene, flight, *ground, land);
+  auto* driving = drive.getComponent<CutsceneDrive>();
+  engine::contentCheck(driving != nullptr, "the jeep drive has no CutsceneDrive");
+  driving->LM = parts.levelManager;
+  driving->GM = parts.gameManager;
+  driving->handOver = &root;
   SceneObject& eye = engine.createObject(std::string(flight.name) + " Camera", &cutscene.transform());
   auto& camera = eye.addComponent<engine::Camera>();
   camera.setDepth(10);  // over the player's view, under nothing else while it flies
   camera.setFieldOfView(55);
   camera.setFarClip(900);
   auto& path = eye.addComponent<CameraPath>();
-  path.keys = worldKeys(flight, *ground, land);
+  path.keys = worldKeys(flight, drive, land);
+  engine::Ref<CutsceneDrive> follow(driving);
+  path.focus = [follow](Vec3& at) { return follow && follow->focus(at); };
   engine::Ref<level::DeactiveObjAccordingToLevel> handOver(&opening);
   path.onFinished = [handOver] {
     if (handOver && handOver->object().activeInHierarchy()) handOver->SkipCutscene();
@@ -106,10 +164,31 @@ void addCutscene(engine::Engine& engine, level::DeactiveObjAccordingToLevel& ope
   opening.Cutscenes.emplace_back(&cutscene);
 }
 
+// Keeps its objects off while the opening plays (its object is on) and gives them back their own
+// state when it stops.
+class HiddenDuringOpening : public engine::Component {
+ public:
+  std::vector<engine::Ref<SceneObject>> objects;
+  void onEnable() override {
+    wasOn_.clear();
+    for (const auto& o : objects) {
+      wasOn_.push_back(o && o->activeSelf());
+      if (o) o->setActive(false);
+    }
+  }
+  void onDisable() override {
+    for (std::size_t i = 0; i < objects.size() && i < wasOn_.size(); ++i)
+      if (const auto& o = objects[i]) o->setActive(wasOn_[i]);
+  }
+
+ private:
+  std::vector<bool> wasOn_;
+};
+
 void addSkipButton(engine::Engine& engine, level::DeactiveObjAccordingToLevel& opening) {
   SceneObject& canvasObject = engine.createObject("CutsceneCanvas", &opening.transform());
   canvasObject.addComponent<engine::Canvas>().setSortOrder(50);
-  SceneObject& skip = engine.createObject("SkipButton", &canvasObject.transform());
+  SceneObject& skip = engine.createObject(kHuntOpeningSkip, &canvasObject.transform());
   skip.addComponent<engine::UIRect>().set(Vec2(1, 0), Vec2(1, 0), Vec2(1, 0), Vec2(-24, 24), Vec2(160, 52));
   skip.addComponent<engine::Image>().setColor(Vec4(0.08f, 0.1f, 0.08f, 0.75f));
   engine::Ref<level::DeactiveObjAccordingToLevel> handOver(&opening);
@@ -142,11 +221,16 @@ std::shared_ptr<engine::Material> sky(const std::string& name, const Vec4& horiz
 
 // The forest ground wears copies of its materials, so a level's look stays in this scene; the looks
 // tint what the terrain's vertex colours paint.
-void addLooks(level::DeactiveObjAccordingToLevel& opening, const HuntOpeningParts& parts) {
+void addLooks(engine::Engine& engine, level::DeactiveObjAccordingToLevel& opening,
+              const HuntOpeningParts& parts) {
   auto* land = parts.forest->getComponent<Landscape>();
-  engine::contentCheck(land && land->look().ground && land->look().water, "the forest ground has no look");
-  opening.Ground = land->look().ground->instance();
-  opening.Water = land->look().water->instance();
+  engine::contentCheck(land != nullptr, "the hunt opening needs the forest ground");
+  // A ground built inside a scene's build has not put its own look on yet.
+  LandscapeLook made = land->look();
+  if (!made.ground || !made.water) made = landscapeLook(engine, kForestGround);
+  engine::contentCheck(made.ground && made.water, "the forest ground has no look");
+  opening.Ground = made.ground->instance();
+  opening.Water = made.water->instance();
   land->setLook({opening.Ground, opening.Water, nullptr});
   opening.GroundGreenTexture =
       mottled("Hunt/GroundGreen", Vec4(0.86f, 1, 0.8f, 1), Vec4(0.74f, 0.92f, 0.66f, 1), 11);
@@ -196,12 +280,14 @@ level::DeactiveObjAccordingToLevel& addHuntOpening(engine::Engine& engine, const
                        "the hunt opening needs both controller objects");
   SceneObject& root = engine.createObject(kHuntOpeningRoot);
   root.setActive(false);
+  auto& hide = root.addComponent<HiddenDuringOpening>();
+  for (SceneObject* o : parts.hidden) hide.objects.emplace_back(o);
   auto& opening = root.addComponent<level::DeactiveObjAccordingToLevel>();
   opening.LevelManagerObj = parts.levelManager;
   opening.GameManagerObj = parts.gameManager;
   for (const Flight& flight : flights()) addCutscene(engine, opening, flight, parts);
   addSkipButton(engine, opening);
-  addLooks(opening, parts);
+  addLooks(engine, opening, parts);
   addLevelLists(engine, opening);
   root.setActive(true);
   return opening;

@@ -1,9 +1,12 @@
 #pragma once
 // The opening of the first-generation hunting scene: the cutscene root "CutScene" with its
-// level-preparing component (level::DeactiveObjAccordingToLevel), three camera flights over the
-// grounds (a forest dawn over the lake, the snow ridge, the forest stands; 9 to 12 game seconds each,
-// each handing over to the hunt at its end), the skip button, the per-level object lists and the
-// ground, water and sky looks of the forest ground.
+// level-preparing component (level::DeactiveObjAccordingToLevel), three cutscenes (forest dawn, snow
+// ridge, forest stands), the skip button, the per-level object lists and the ground, water and sky
+// looks of the forest ground. Each cutscene is a jeep drive ("JeepDrive") to the foot of the first
+// stand of its ground, coming from behind the hunter's view, under a camera flight that keeps the
+// jeep and then the hunter in view. The hunter's arrival at the stand (11 to 14 game seconds in)
+// hands over to the hunt: the cutscene root off, the level table and the hunt controller on. The
+// flight holds its last key to 20 s and hands over itself when the walk never ended.
 //
 // The scene builder calls addHuntOpening after it has made the grounds, the level table's and the
 // hunt controller's objects (both switched off) and the level groups ("Herbi 1".."Carni 10"); the
@@ -21,6 +24,7 @@ class DeactiveObjAccordingToLevel;
 namespace content {
 
 inline constexpr const char* kHuntOpeningRoot = "CutScene";
+inline constexpr const char* kHuntOpeningSkip = "SkipButton";  // shown 4 s in
 inline constexpr int kOpeningCutscenes = 3;
 inline constexpr int kLevelObjectLists = 17;
 
@@ -29,6 +33,8 @@ struct HuntOpeningParts {
   engine::SceneObject* gameManager = nullptr;   // the hunt controller's object
   engine::SceneObject* forest = nullptr;        // the "ForestGround" root
   engine::SceneObject* snow = nullptr;          // the "SnowGround" root
+  // Switched off while the opening plays and back to their own state after (the heads-up display).
+  std::vector<engine::SceneObject*> hidden;
 };
 
 // The level-group names list `entry` (0 to 16) switches off: every level group but those of the

@@ -158,22 +158,23 @@ void huntController(const HuntWorld& world, GameManagerScript& gm, const Hud& h,
 
 }  // namespace
 
-void buildHuntControllers(engine::Engine& engine, const HuntWorld& world) {
+HuntControllers buildHuntControllers(engine::Engine& engine, const HuntWorld& world) {
   const Hud h = buildHud(engine);
   level::SceneFadeInOut& f = fade(engine);
   SceneObject& gui = engine.createObject("GUI_Manager");
+  gui.setActive(false);
   auto& gm = gui.addComponent<GameManagerScript>();
   gui.addComponent<Timer>();
   huntController(world, gm, h, f);
   screens(engine, gm);
-  // The level table comes alive at once: the scene has no opening cutscene to wait for.
+  // Both stay off until the opening cutscene hands the scene over to them.
   SceneObject& table = engine.createObject("GUI_Level");
   table.setActive(false);
   auto& m = table.addComponent<LevelManager>();
   auto& typer = table.addComponent<TextTyper>();
   levelTable(engine, world, m, h);
   briefing(engine, m, typer);
-  table.setActive(true);
+  return {&table, &gui, &h.root->transform().parent()->object()};
 }
 
 }  // namespace content::hunt

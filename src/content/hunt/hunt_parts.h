@@ -17,8 +17,15 @@ struct HuntWorld {
   std::array<engine::SceneObject*, 9> snipers{};  // the player rigs holding rifles 1 to 9
 };
 
+// The two controller objects, both switched off as built: the opening switches them on.
+struct HuntControllers {
+  engine::SceneObject* levelManager = nullptr;  // "GUI_Level"
+  engine::SceneObject* gameManager = nullptr;   // "GUI_Manager"
+  engine::SceneObject* hud = nullptr;           // the heads-up display's canvas
+};
+
 // The level table and its briefing typer ("GUI_Level"), the hunt controller with its countdown
 // ("GUI_Manager"), the heads-up display, the briefing, pause and result screens and the fade.
-void buildHuntControllers(engine::Engine& engine, const HuntWorld& world);
+HuntControllers buildHuntControllers(engine::Engine& engine, const HuntWorld& world);
 
 }  // namespace content::hunt

@@ -5,6 +5,7 @@
 
 #include "actors/WaypointGroup.h"
 #include "content/animals/locomotion.h"
+#include "content/cutscenes/hunt_opening.h"
 #include "content/hunt/hunt_levels.h"
 #include "content/hunt/hunt_parts.h"
 #include "content/landscapes/landscape.h"
@@ -133,6 +134,18 @@ void briefingCamera(engine::Engine& engine, const hunt::HuntWorld& world) {
   camera.setFarClip(2000);
 }
 
+// The opening cutscene: the jeep drive to the stand under a camera flight, the skip button, the
+// level's look and object lists; its hand-over switches both controllers on.
+void opening(engine::Engine& engine, const hunt::HuntWorld& world, const hunt::HuntControllers& controllers) {
+  HuntOpeningParts parts;
+  parts.levelManager = controllers.levelManager;
+  parts.gameManager = controllers.gameManager;
+  parts.forest = world.forest;
+  parts.snow = world.snow;
+  if (controllers.hud) parts.hidden.push_back(controllers.hud);
+  addHuntOpening(engine, parts);
+}
+
 void buildHunt(engine::Engine& engine) {
   Grounds grounds;
   grounds.forest = placeGround(engine, kForestGround, Vec3(0));
@@ -149,7 +162,8 @@ void buildHunt(engine::Engine& engine) {
     world.snipers[static_cast<std::size_t>(i)] = &rig;
   }
   briefingCamera(engine, world);
-  hunt::buildHuntControllers(engine, world);
+  const hunt::HuntControllers controllers = hunt::buildHuntControllers(engine, world);
+  opening(engine, world, controllers);
 }
 
 }  // namespace

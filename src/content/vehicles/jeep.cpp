@@ -116,8 +116,12 @@ void buildJeep(engine::Engine& e, SceneObject& root, const JeepMeshes& m) {
   look.setBraking(false);
 
   SceneObject& seat = child(e, root, "DriverSeat", Vec3(-0.35f, 1.35f, -0.1f));
-  if (SceneObject* driver = e.instantiate("Driver", Vec3(0), engine::Quat(1, 0, 0, 0), &seat.transform()))
+  // The template's root is already placed, so the driver is seated in the jeep's frame: a turned
+  // jeep still has him facing its way.
+  if (SceneObject* driver = e.instantiate("Driver", Vec3(0), engine::Quat(1, 0, 0, 0), &seat.transform())) {
     driver->transform().setLocalPosition(Vec3(0));
+    driver->transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
+  }
 }
 
 }  // namespace
