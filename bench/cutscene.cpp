@@ -1,18 +1,22 @@
 // What a frame of the hunt's opening cutscene costs headless: the hunting grounds, the twenty level
-// groups and the opening, with the first camera flight in the air (goal: under 1 ms of CPU), beside
-// the same scene without the opening (what the grounds alone cost per frame).
+// groups and the opening, through its first 10 s (the jeep drives to the stand on its wheel
+// colliders, stops, the hunter climbs out and walks on the navigation mesh, the camera flies)
+// (goal: under 1 ms of CPU per frame), beside the same frames of the scene without the opening (what
+// the grounds alone cost). Each iteration builds a fresh scene (untimed) and times its 600 frames;
+// "frame" is the time per frame.
 #include <benchmark/benchmark.h>
 
 #include "bench_fixture.h"
 #include "content/content.h"
-#include "content/cutscenes/camera_path.h"
 #include "content/cutscenes/hunt_opening.h"
 #include "content/landscapes/landscape.h"
+#include "content/vehicles/cutscene_drive.h"
 #include "level/DeactiveObjAccordingToLevel.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+constexpr int kFrames = 600;  // the walk's hand-over comes 11 s in at the earliest
 
 content::HuntOpeningParts huntGrounds(engine::Engine& e) {
   content::registerContent(e);
@@ -30,32 +34,35 @@ content::HuntOpeningParts huntGrounds(engine::Engine& e) {
 }
 
 void BM_CutsceneFrame(benchmark::State& state) {
-  bench::DataFolderEngine fixture;
-  engine::Engine& e = fixture.eng;
-  const content::HuntOpeningParts parts = huntGrounds(e);
   const bool withOpening = state.range(0) != 0;
   state.SetLabel(withOpening ? "opening" : "grounds only");
-  content::CameraPath* path = nullptr;
-  engine::SceneObject* cutscene = nullptr;
-  if (withOpening) {
-    level::DeactiveObjAccordingToLevel& opening = content::addHuntOpening(e, parts);
-    cutscene = opening.Cutscenes.front().get();
-    path = cutscene->getComponentInChildren<content::CameraPath>(true);
-  }
-  // The first frames build the navigation mesh over both grounds and start every component.
-  e.stepFrames(5, kFrame);
+  bool drove = !withOpening;
   for (auto _ : state) {
-    if (path && path->elapsed() + 2 * kFrame >= path->duration()) {
-      // Fly again from the start instead of handing over.
-      state.PauseTiming();
-      cutscene->setActive(false);
-      cutscene->setActive(true);
+    state.PauseTiming();
+    {
+      bench::DataFolderEngine fixture;
+      engine::Engine& e = fixture.eng;
+      const content::HuntOpeningParts parts = huntGrounds(e);
+      level::DeactiveObjAccordingToLevel* opening =
+          withOpening ? &content::addHuntOpening(e, parts) : nullptr;
+      // The first frame builds the navigation mesh over both grounds (684 ms); the jeep comes in it.
+      e.stepFrame(kFrame);
       state.ResumeTiming();
+      for (int f = 1; f < kFrames; ++f) e.stepFrame(kFrame);
+      state.PauseTiming();
+      if (opening) {
+        auto* drive = opening->Cutscenes.front()->getComponentInChildren<content::CutsceneDrive>();
+        drove =
+            drive && drive->jeep() && drive->jeep()->activeInHierarchy() && opening->object().activeSelf();
+      }
     }
-    e.stepFrame(kFrame);
+    state.ResumeTiming();
   }
+  if (!drove) state.SkipWithError("the opening was not playing its drive at the end");
+  state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * (kFrames - 1),
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CutsceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CutsceneFrame)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

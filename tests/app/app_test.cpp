@@ -48,9 +48,9 @@ TEST(CommandLine, FlagsAndValues) {
 TEST(CommandLine, HelpListsEveryFlag) {
   Parsed p = parse({"--help"});
   EXPECT_EQ(p.code, 0);
-  for (const char* flag :
-       {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot", "--screenshot-at",
-        "--dump-data", "--touch", "--help", "--autoplay", "--mode", "--level", "--expect-fail"})
+  for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed", "--scene", "--screenshot",
+                           "--screenshot-at", "--dump-data", "--touch", "--help", "--autoplay", "--mode",
+                           "--level", "--expect-fail", "--watch-cutscene"})
     EXPECT_THAT(p.out, testing::HasSubstr(flag));
 }
 
@@ -81,13 +81,15 @@ TEST(CommandLine, NumbersAtTheEdgesOfTheirRange) {
   }
 }
 
-// The autoplay flags: a mode, a level or all, a failure road; headless unless a window is asked for.
+// The autoplay flags: a mode, a level or all, a failure road, sitting the opening cutscene out;
+// headless unless a window is asked for.
 TEST(CommandLine, AutoplayFlags) {
   struct Case {
     std::vector<const char*> args;
     int mode, level;
     std::string road;
     bool headless;
+    bool watchCutscene = false;
   };
   const Case cases[] = {
       {{"--autoplay"}, -1, 0, "", true},
@@ -99,6 +101,7 @@ TEST(CommandLine, AutoplayFlags) {
        "player",
        false},
       {{"--autoplay", "--expect-fail", "prey", "--fullscreen"}, -1, 0, "prey", false},
+      {{"--autoplay", "--level", "2", "--watch-cutscene"}, -1, 2, "", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -109,6 +112,7 @@ TEST(CommandLine, AutoplayFlags) {
     EXPECT_EQ(p.options.autoplayLevel, c.level);
     EXPECT_EQ(p.options.expectFail, c.road);
     EXPECT_EQ(p.options.headless, c.headless);
+    EXPECT_EQ(p.options.watchCutscene, c.watchCutscene);
   }
   EXPECT_FALSE(parse({"--frames", "3"}).options.autoplay);
 }
@@ -147,6 +151,7 @@ TEST(CommandLine, BadFlagsAndValuesGetOneLineAndCode2) {
       {"--mode", "herbi"},  // the autoplay flags need --autoplay
       {"--level", "3"},
       {"--expect-fail", "time"},
+      {"--watch-cutscene"},
       {"--autoplay", "--mode", "fish"},
       {"--autoplay", "--mode", ""},
       {"--autoplay", "--level", "0"},
