@@ -9,6 +9,7 @@
 
 #include "content/cutscenes/camera_path.h"
 #include "content/landscapes/landscape.h"
+#include "content/toolkit/art_library.h"
 #include "content/toolkit/painting.h"
 #include "content/vehicles/cutscene_drive.h"
 #include "engine/core/content_error.h"
@@ -190,7 +191,12 @@ void addSkipButton(engine::Engine& engine, level::DeactiveObjAccordingToLevel& o
   canvasObject.addComponent<engine::Canvas>().setSortOrder(50);
   SceneObject& skip = engine.createObject(kHuntOpeningSkip, &canvasObject.transform());
   skip.addComponent<engine::UIRect>().set(Vec2(1, 0), Vec2(1, 0), Vec2(1, 0), Vec2(-24, 24), Vec2(160, 52));
-  skip.addComponent<engine::Image>().setColor(Vec4(0.08f, 0.1f, 0.08f, 0.75f));
+  // The face the hunt's other buttons wear.
+  auto& face = skip.addComponent<engine::Image>();
+  if (auto& art = engine.service<kit::ArtLibrary>(); art.hasSprite("Button/Normal"))
+    face.setSprite(art.sprite("Button/Normal"));
+  else
+    face.setColor(Vec4(0.93f, 0.72f, 0.2f, 1));
   engine::Ref<level::DeactiveObjAccordingToLevel> handOver(&opening);
   skip.addComponent<engine::Button>().onClick.add([handOver] {
     if (handOver) handOver->SkipCutscene();
@@ -201,6 +207,7 @@ void addSkipButton(engine::Engine& engine, level::DeactiveObjAccordingToLevel& o
   label.setText("SKIP");
   label.setFontSize(22);
   label.setAlignment(engine::TextAlign::MiddleCenter);
+  label.setColor(Vec4(0.08f, 0.08f, 0.08f, 1));
   label.setRaycastTarget(false);
   skip.setActive(false);
   opening.SkipButton = &skip;
