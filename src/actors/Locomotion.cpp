@@ -149,16 +149,18 @@ void Locomotion::crossFade(engine::ClipPlayer* player, const std::string& clip, 
   if (clipReady(player, clip)) player->crossFade(clip, seconds);
 }
 
-std::string Locomotion::kind() const {
-  std::string type = typeName();  // "actors::DeerMovement": the class name alone
-  if (const std::size_t colons = type.rfind("::"); colons != std::string::npos) type.erase(0, colons + 2);
-  return type;
+const std::string& Locomotion::kind() const {
+  // Once per component: a broken animal warns (once per problem) from every frame.
+  if (kind_.empty()) {
+    kind_ = typeName();  // "actors::DeerMovement": the class name alone
+    if (const std::size_t colons = kind_.rfind("::"); colons != std::string::npos) kind_.erase(0, colons + 2);
+  }
+  return kind_;
 }
 
 void Locomotion::warnOnce(const char* problem, const std::string& detail) {
-  const std::string type = kind();
-  engine::log::warningOnce(fmt::format("{}.{}.{}", type, serial(), problem),
-                           fmt::format("{} on '{}' {}", type, name(), detail));
+  engine::log::warningOnce(fmt::format("{}.{}.{}", kind(), serial(), problem),
+                           fmt::format("{} on '{}' {}", kind(), name(), detail));
 }
 
 }  // namespace actors

@@ -93,8 +93,11 @@ class Locomotion : public engine::Component {
   // Cross-fades `player` to `clip` when clipReady.
   void crossFade(engine::ClipPlayer* player, const std::string& clip, float seconds);
   // The component's class name, for messages ("DeerMovement").
-  std::string kind() const;
+  const std::string& kind() const;
   void warnOnce(const char* problem, const std::string& detail);
+
+ private:
+  mutable std::string kind_;  // kind(), worked out at its first use
 };
 
 }  // namespace actors
