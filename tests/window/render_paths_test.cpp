@@ -105,6 +105,44 @@ TEST_F(RenderPathsTest, TheShadowMapIsDrawnAgainOnlyWhenItsCastersMove) {
   EXPECT_LT(at(img, shaded).x, at(img, open).x * 0.8f) << "the kept map still shades";
 }
 
+TEST_F(RenderPathsTest, ACasterThatKeepsMovingIsDrawnOverTheKeptLayerOfTheStillOnes) {
+  scene_.sun->setShadows(engine::ShadowMode::Soft);
+  eng().service<engine::QualitySettings>().setQualityLevel(2);
+  auto& post = eng().createObject("Post");
+  post.addComponent<engine::MeshRenderer>(engine::Mesh::box(), windowtest::diffuse("White", {1, 1, 1, 1}));
+  auto sway = [&](int i) { post.transform().setPosition({-2.5f, 0.5f, (i % 2) * 0.01f}); };
+  for (int i = 0; i < 3; ++i) sway(i), frame();
+  for (int i = 3; i < 6; ++i) {
+    sway(i);
+    frame();
+    EXPECT_EQ(stats().shadowDraws, 1) << "only the moving post is drawn again, frame " << i;
+  }
+  engine::FrameImage img = capture();
+  const float open = at(img, {-0.7f, 0, 0.2f}).x;
+  EXPECT_LT(at(img, {0.7f, 0, 0.2f}).x, open * 0.8f) << "the still cube's shadow is kept";
+  EXPECT_LT(at(img, {-1.8f, 0, 0.2f}).x, open * 0.8f) << "the moving post casts its shadow";
+}
+
+TEST_F(RenderPathsTest, SwayingCastersCastShadowsOnlyWhereTheyAreDrawn) {
+  scene_.sun->setShadows(engine::ShadowMode::Hard);
+  eng().service<engine::QualitySettings>().setQualityLevel(2);  // details up to 80 m
+  auto grass =
+      std::make_shared<engine::Material>("Grass", engine::Shader::builtIn(engine::shader_names::kGrass));
+  auto& tuft = eng().createObject("Tuft");
+  tuft.addComponent<engine::MeshRenderer>(engine::Mesh::box(), grass);
+  struct Case {
+    float z;
+    bool cast;
+  };
+  for (Case c : {Case{2, true}, Case{95, false}}) {
+    SCOPED_TRACE(c.z);
+    tuft.transform().setPosition({0, 0.5f, c.z});
+    scene_.camera->setFarClip(200);
+    frame(3);
+    EXPECT_EQ(stats().shadowDraws > 0, c.cast) << "a swaying caster is drawn into the map each frame";
+  }
+}
+
 TEST_F(RenderPathsTest, WhatCoversFewPixelsIsDrawnWithASimplerMesh) {
   scene_.cube->object().setActive(false);
   auto ball = engine::Mesh::sphere(0.5f, 32, 17);
@@ -125,6 +163,26 @@ TEST_F(RenderPathsTest, WhatCoversFewPixelsIsDrawnWithASimplerMesh) {
     else
       EXPECT_LT(floorAndBall, 2 + ball->triangleCount() * 3 / 4);
     EXPECT_GT(at(img, {0, 0.5f, c.z}).x, 120) << "still drawn where it stands";
+  }
+}
+
+TEST_F(RenderPathsTest, WhatThickFogHidesIsDrawnWithASimplerMesh) {
+  scene_.cube->object().setActive(false);
+  auto ball = engine::Mesh::sphere(0.5f, 32, 17);
+  auto& o = eng().createObject("Ball");
+  o.transform().setPosition({0, 0.5f, -2.3f});  // about 80 pixels across
+  o.addComponent<engine::MeshRenderer>(ball, windowtest::diffuse("Red", {1, 0, 0, 1}));
+  auto& rs = eng().service<engine::RenderSettings>();
+  rs.setFogMode(engine::FogMode::ExponentialSquared);
+  rs.setFogDensity(0.5f);
+  for (bool fog : {false, true}) {
+    SCOPED_TRACE(fog);
+    rs.setFog(fog);
+    draw();
+    if (fog)
+      EXPECT_LT(stats().triangles, 2 + ball->triangleCount() * 3 / 4);
+    else
+      EXPECT_EQ(stats().triangles, 2 + ball->triangleCount());
   }
 }
 

@@ -2,6 +2,7 @@
 // Draw batches: renderers that share a mesh and a material become one batch of instances (one
 // instanced draw); see-through renderers stay one per batch and are ordered far to near after
 // every opaque batch. Private to the GL backend.
+#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,19 @@ inline constexpr int kNoShadowsHere = 128;
 inline constexpr int kFog = 256, kTwoSided = 512;
 // Set at drawing time on lit draws that a point or spot light reaches.
 inline constexpr int kLocalLights = 1024;
+// Set at drawing time with kFog: the fog's fall-off (neither bit: linear).
+inline constexpr int kFogExp = 2048, kFogExp2 = 4096;
+// Set at drawing time with kShadows: the shadow's edge is filtered over several texels.
+inline constexpr int kSoftShadows = 8192;
+// Every bit that a draw's circumstances add to its material's look.
+inline constexpr int kDrawBits =
+    kShadowPass | kShadows | kFog | kTwoSided | kLocalLights | kFogExp | kFogExp2 | kSoftShadows;
+
+// How far bounds are from the eye, for draw distances and ordering: to the sphere around them
+// (0 inside it).
+inline float boundsDistance(const AxisBox& box, const Vec3& eye) {
+  return std::max(glm::length(box.center() - eye) - glm::length(box.extents()), 0.0f);
+}
 
 // The look that draws a shader's materials.
 int lookOf(const Shader& shader);

@@ -28,6 +28,7 @@ struct GlFrameStats {
   int culled = 0;       // renderer instances left out by the view frustum or draw distance
   int colorTables = 0;  // screen-effect colour tables baked (0 while the effects stay as they were)
   int samples = 0;      // samples per pixel of the scene (0: not multisampled)
+  int shadowDraws = 0;  // draw calls into the sun's shadow map (0 while the map is kept)
 };
 
 class GlRenderer : public RenderBackend {

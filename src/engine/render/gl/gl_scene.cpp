@@ -30,6 +30,9 @@ std::string definesOf(int look) {
   if (look & kFog) d += "#define FOG\n";
   if (look & kTwoSided) d += "#define TWO_SIDED\n";
   if (look & kLocalLights) d += "#define LOCAL_LIGHTS\n";
+  if (look & kFogExp) d += "#define FOG_EXP\n";
+  if (look & kFogExp2) d += "#define FOG_EXP2\n";
+  if (look & kSoftShadows) d += "#define SOFT_SHADOWS\n";
   return d;
 }
 
@@ -44,7 +47,10 @@ std::string lookName(int look) {
                            {kShadows, " shadowed"},
                            {kFog, " fogged"},
                            {kTwoSided, " two-sided"},
-                           {kLocalLights, " local lights"}})
+                           {kLocalLights, " local lights"},
+                           {kFogExp, " (exponential)"},
+                           {kFogExp2, " (exponential squared)"},
+                           {kSoftShadows, " soft"}})
     if (look & bit) name += word;
   return name;
 }
@@ -86,6 +92,19 @@ float distanceTo(const AxisBox& box, const Vec3& p) {
   return glm::length(glm::max(glm::max(box.min - p, p - box.max), Vec3(0)));
 }
 
+// How much of a surface `d` metres away shows through the fog (1 without fog), as the scene
+// program works it out.
+float fogVisibility(const RenderSettings& rs, float d) {
+  if (!rs.fog()) return 1;
+  float f = 1;
+  switch (rs.fogMode()) {
+    case FogMode::Linear: f = (rs.fogEnd() - d) / std::max(rs.fogEnd() - rs.fogStart(), 0.001f); break;
+    case FogMode::Exponential: f = std::exp(-rs.fogDensity() * d); break;
+    case FogMode::ExponentialSquared: f = std::exp(-(rs.fogDensity() * d) * (rs.fogDensity() * d)); break;
+  }
+  return std::clamp(f, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 SceneDrawer::SceneDrawer(Engine& engine, TextureCache& textures) : engine_(&engine), textures_(&textures) {
@@ -97,8 +116,7 @@ SceneDrawer::~SceneDrawer() { glDeleteVertexArrays(1, &emptyVao_); }
 
 Program& SceneDrawer::program(int look, std::string_view shaderName) {
   // A look whose program failed is drawn by the default shader's (the failure was logged once).
-  const int fallback =
-      lookOf(*Shader::defaultShader()) | (look & (kShadowPass | kShadows | kFog | kTwoSided | kLocalLights));
+  const int fallback = lookOf(*Shader::defaultShader()) | (look & kDrawBits);
   if (failed_.count(look) && look != fallback) return program(fallback, shader_names::kDiffuse);
   auto it = programs_.find(look);
   if (it != programs_.end()) return *it->second;
@@ -113,6 +131,7 @@ Program& SceneDrawer::program(int look, std::string_view shaderName) {
 std::vector<Batch> SceneDrawer::batches(const CameraPass& pass, const Camera& cam, float viewHeight,
                                         GlFrameStats& stats) {
   const QualityLevel& q = engine_->service<QualitySettings>().current();
+  const RenderSettings& rs = engine_->service<RenderSettings>();
   const Vec3 eye = cam.transform().position();
   // Pixels per metre at 1 m in front of the camera.
   const float pixelsAtOneMetre = viewHeight / (2 * std::tan(glm::radians(cam.fieldOfView()) * 0.5f));
@@ -124,7 +143,7 @@ std::vector<Batch> SceneDrawer::batches(const CameraPass& pass, const Camera& ca
     const Shader& shader = m.shader() ? *m.shader() : *Shader::defaultShader();
     const int look = lookOf(shader);
     AxisBox box = r->worldBounds();
-    float distance = std::max(glm::length(box.center() - eye) - glm::length(box.extents()), 0.0f);
+    const float distance = boundsDistance(box, eye);
     float limit = q.drawDistance > 0 ? std::min(q.drawDistance, cam.farClip()) : cam.farClip();
     if (look & kWind && q.detailDistance > 0) limit = std::min(limit, q.detailDistance);
     if (distance > limit) {
@@ -132,10 +151,14 @@ std::vector<Batch> SceneDrawer::batches(const CameraPass& pass, const Camera& ca
       continue;
     }
     const bool blend = shader.transparent() || m.renderQueue() >= kTransparentQueue;
-    // The level of detail follows the bounds' longest side as it appears on screen.
+    // The level of detail follows the bounds' longest side as it appears on screen, and fog: what
+    // shows through it at a fraction of its contrast keeps its shape as well as something that
+    // much smaller would in clear air.
     const Vec3 half = box.extents();
     const float span = 2 * std::max({half.x, half.y, half.z}), centre = glm::length(box.center() - eye);
-    Mesh* mesh = centre > span ? lods_.pick(*r->mesh(), span / centre * pixelsAtOneMetre) : r->mesh().get();
+    Mesh* mesh = centre > span ? lods_.pick(*r->mesh(), span / centre * pixelsAtOneMetre *
+                                                            std::max(fogVisibility(rs, distance), 0.05f))
+                               : r->mesh().get();
     list.add(mesh, const_cast<Material*>(&m), r->receiveShadows() ? look : look | kNoShadowsHere, blend,
              r->transform().localToWorld(), distance, box);
   }
@@ -150,10 +173,8 @@ void SceneDrawer::applyFrameUniforms(Program& p, const Frame& f) {
   p.set("uSunColor", f.sunColor);
   p.set("uAmbient", f.ambient);
   p.set("uCameraPos", f.eye);
-  p.set("uFogMode", f.fogMode);
   p.set("uFogColor", f.fogColor);
   p.set("uFogParams", f.fogParams);
-  p.set("uShadows", f.shadows);
   p.set("uShadowTexel", f.shadowTexel);
   p.set("uSkyTop", f.skyTop);
   p.set("uSkyHorizon", f.skyHorizon);
@@ -196,6 +217,18 @@ void SceneDrawer::bindMaterial(Program& p, const Material& m, int look) {
   glBindTexture(GL_TEXTURE_2D, tex ? textures_->get(*tex) : textures_->white());
 }
 
+int SceneDrawer::drawLook(const Batch& b, const Frame& frame, bool shadowPass) {
+  int look = shadowPass ? ((b.look & (kCutout | kWind | kTextured)) | kShadowPass) : b.look;
+  // A material without a picture is drawn without sampling one (white would change nothing).
+  if (!b.material->mainTexture()) look &= ~kTextured;
+  if (shadowPass) return look;
+  if (frame.shadows && (look & kLit) && !(look & kNoShadowsHere))
+    look |= kShadows | (frame.shadows == 2 ? kSoftShadows : 0);
+  if (frame.fogMode != 0 && !(look & kSky))
+    look |= kFog | (frame.fogMode == 2 ? kFogExp : frame.fogMode == 3 ? kFogExp2 : 0);
+  return look & ~kNoShadowsHere;
+}
+
 void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, const Camera& cam, Pass pass,
                               GlFrameStats& stats) {
   if (list.empty()) return;
@@ -210,10 +243,7 @@ void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, const Came
   for (const Batch& b : list) {
     const GpuMesh& mesh = meshes_.get(*b.mesh);
     if (mesh.indexCount == 0) continue;
-    int look = shadowPass ? ((b.look & (kCutout | kWind | kTextured)) | kShadowPass) : b.look;
-    if (!shadowPass && frame.shadows && (look & kLit) && !(look & kNoShadowsHere)) look |= kShadows;
-    if (!shadowPass && frame.fogMode != 0 && !(look & kSky)) look |= kFog;
-    look &= ~kNoShadowsHere;
+    int look = drawLook(b, frame, shadowPass);
     const LightPick lights = (look & kLit) && !shadowPass ? pickLights(frame, b) : LightPick{};
     if (lights.count) look |= kLocalLights;
     const Shader* shader = b.material->shader().get();
@@ -311,7 +341,7 @@ void SceneDrawer::drawCamera(const CameraPass& pass, const Surface& target, cons
   glFrontFace(GL_CW);  // the view matrix mirrors z, so outward-wound faces turn clockwise
   glCullFace(GL_BACK);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.depthTexture() : 0);
+  glBindTexture(GL_TEXTURE_2D, shadows && shown_ ? shown_->depthTexture() : 0);
   if (!shadows) frame.shadows = 0;
   auto firstBlend = std::find_if(list.begin(), list.end(), [](const Batch& b) { return b.blend; });
   std::vector<Batch> seeThrough(std::make_move_iterator(firstBlend), std::make_move_iterator(list.end()));

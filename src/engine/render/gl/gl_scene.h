@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/gl/gl_batches.h"
@@ -81,8 +82,14 @@ class SceneDrawer {
   void drawSky(const Camera& cam, Frame& frame, GlFrameStats& stats);
   // Which of a camera's draws a list is (each keeps its own instance buffer).
   enum class Pass { Opaque, SeeThrough, Shadow };
+  // The program bits of a batch's draw in this frame (local lights aside).
+  static int drawLook(const Batch& b, const Frame& frame, bool shadowPass);
   void drawBatches(std::vector<Batch>& list, Frame& frame, const Camera& cam, Pass pass, GlFrameStats& stats);
   bool prepareShadows(const Camera& cam, const Light* sun, Frame& frame, GlFrameStats& stats);
+  static ShadowKey shadowKeyOf(const Mat4& lightViewProj, int size, const std::vector<Batch>& list);
+  // Draws casters into a shadow layer of `size` texels square (cleared first unless `clear` is off).
+  void drawShadowLayer(Target& layer, int size, std::vector<Batch>& list, Frame& fromSun, const Camera& cam,
+                       GlFrameStats& stats, bool clear = true);
   void applyFrameUniforms(Program& p, const Frame& frame);
   // The nearest local lights that reach a batch's bounds, at most four.
   static constexpr int kMaxLocalLights = 4;
@@ -101,9 +108,20 @@ class SceneDrawer {
   Program sky_;
   GLuint emptyVao_ = 0;
   bool skyFailed_ = false;
-  Target shadowMap_;
-  ShadowKey shadowKey_;
-  bool shadowValid_ = false;
+  // A caster batch and where its copies stood in the last frame.
+  using CasterId = std::tuple<const Mesh*, const Material*, int>;
+  struct CasterState {
+    std::vector<Mat4> models;
+    unsigned version = 0;
+    bool operator==(const CasterState&) const = default;
+  };
+  Target stillLayer_;              // depth of the casters that stood still, kept while they do
+  Target movingLayer_;             // the still layer with the moving casters drawn over it
+  const Target* shown_ = nullptr;  // the layer receivers read
+  ShadowKey shownKey_;             // every caster of the shown layer
+  ShadowKey stillKey_;             // the casters of the still layer
+  bool stillValid_ = false;
+  std::map<CasterId, CasterState> casterStates_;
   std::map<int, std::unique_ptr<Program>> programs_;
   std::set<int> failed_;
   std::vector<Mat4> instanceData_;

@@ -139,11 +139,9 @@ out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform float uCutoff;
-uniform int uFogMode;    // 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams; // density, start, end
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;    // 1 hard, 2 soft
 uniform float uShadowTexel;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
@@ -153,24 +151,34 @@ vec3 skyAt(float up) {
   return up >= 0.0 ? mix(uSkyHorizon, uSkyTop, up) : mix(uSkyHorizon, uSkyBottom, -up);
 }
 
-float fogVisibility(float d) {
-  float f = 1.0;
-  if (uFogMode == 1) f = (uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001);
-  else if (uFogMode == 2) f = exp(-uFogParams.x * d);
-  else if (uFogMode == 3) f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
+// The fog's fall-off is chosen when the program is built: a software rasteriser runs both sides
+// of every branch, so a branch on a uniform would pay for all three.
+#ifdef FOG
+float fogVisibility(vec3 eye) {
+#if defined(FOG_EXP2)
+  float f = exp(-(uFogParams.x * uFogParams.x) * dot(eye, eye));
+#elif defined(FOG_EXP)
+  float f = exp(-uFogParams.x * length(eye));
+#else
+  float f = (uFogParams.z - length(eye)) / max(uFogParams.z - uFogParams.y, 0.001);
+#endif
   return clamp(f, 0.0, 1.0);
 }
+#endif
 
 #if defined(LIT) && defined(SHADOWS)
+// Each lookup compares the four nearest texels and blends them; soft edges average nine.
 float sunVisibility() {
-  vec3 p = vShadow.xyz;
-  if (p.z >= 1.0) return 1.0;
-  if (uShadows == 1) return texture(uShadowMap, vec3(p.xy, p.z - vShadow.w));
-  float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - vShadow.w));
-  return lit / 9.0;
+  vec3 p = vec3(vShadow.xy, vShadow.z - vShadow.w);
+#ifdef SOFT_SHADOWS
+  vec2 o = vec2(0.5 * uShadowTexel, -0.5 * uShadowTexel);
+  float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + o.xx, p.z)) + texture(uShadowMap, vec3(p.xy + o.xy, p.z)) +
+                      texture(uShadowMap, vec3(p.xy + o.yx, p.z)) + texture(uShadowMap, vec3(p.xy + o.yy, p.z)));
+#else
+  float lit = texture(uShadowMap, p);
+#endif
+  // Beyond the map's far side nothing is in shadow.
+  return vShadow.z >= 1.0 ? 1.0 : lit;
 }
 #endif
 
@@ -209,7 +217,7 @@ void main() {
   if (c.a < uCutoff) discard;
 #endif
 #ifdef FOG
-  c.rgb = mix(uFogColor, c.rgb, fogVisibility(length(vEye)));
+  c.rgb = mix(uFogColor, c.rgb, fogVisibility(vEye));
 #endif
   fragColor = c;
 #endif

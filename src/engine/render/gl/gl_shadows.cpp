@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/gl/gl_scene.h"
 #include "engine/render/light.h"
@@ -47,6 +48,8 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
   const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, 2 * radius + kBehind);
   frame.lightViewProj = proj * view;
 
+  // Swaying casters are left out where the view leaves them out: what is not drawn casts nothing.
+  const float detail = q.detailDistance > 0 ? q.detailDistance : std::numeric_limits<float>::max();
   BatchList casters;
   for (MeshRenderer* r : engine_->findAll<MeshRenderer>()) {
     if (!r->visible() || !r->castShadows() || !cam.drawsLayer(r->layer())) continue;
@@ -55,6 +58,7 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
     if (shader.transparent() || lookOf(shader) == kSky) continue;
     AxisBox box = r->worldBounds();
     if (glm::length(box.center() - centre) > radius + kBehind + glm::length(box.extents())) continue;
+    if (lookOf(shader) & kWind && boundsDistance(box, frame.eye) > detail) continue;
     casters.add(r->mesh().get(), const_cast<Material*>(&m), lookOf(shader), false,
                 r->transform().localToWorld(), 0, box);
   }
@@ -63,29 +67,70 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
   frame.shadowTexel = 1.0f / size;
   // A map of the same casters seen the same way is still right: keep it. Swaying and
   // alpha-tested casters (their pictures may change) are drawn every time.
-  ShadowKey key{frame.lightViewProj, size, {}, {}};
-  bool still = shadowValid_ && shadowMap_.width() == size;
+  ShadowKey all = shadowKeyOf(frame.lightViewProj, size, list);
+  const bool sways =
+      std::any_of(list.begin(), list.end(), [](const Batch& b) { return b.look & (kWind | kCutout); });
+  if (shown_ && shown_->width() == size && !sways && all == shownKey_) return true;
+  shownKey_ = std::move(all);
+
+  // The casters that stood still since the last frame are drawn into a layer that is kept while
+  // they stay so; the others are drawn over a copy of it each frame.
+  std::vector<Batch> still, moving;
+  std::map<CasterId, CasterState> seen;
+  for (Batch& b : list) {
+    const CasterId id{b.mesh, b.material, b.look};
+    const CasterState now{b.models, b.mesh->version()};
+    auto last = casterStates_.find(id);
+    const bool same = !(b.look & (kWind | kCutout)) && last != casterStates_.end() && last->second == now;
+    seen.emplace(id, now);
+    (same ? still : moving).push_back(std::move(b));
+  }
+  casterStates_ = std::move(seen);
+  ShadowKey stillKey = shadowKeyOf(frame.lightViewProj, size, still);
+  Frame fromSun = frame;
+  fromSun.viewProj = frame.lightViewProj;
+  if (stillLayer_.width() != size || stillKey != stillKey_ || !stillValid_) {
+    stillKey_ = std::move(stillKey);
+    stillValid_ = true;
+    drawShadowLayer(stillLayer_, size, still, fromSun, cam, stats);
+  }
+  if (moving.empty()) {
+    shown_ = &stillLayer_;
+    return true;
+  }
+  movingLayer_.ensure(size, size, Target::Depth::Texture, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillLayer_.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, movingLayer_.framebuffer());
+  glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  drawShadowLayer(movingLayer_, size, moving, fromSun, cam, stats, false);
+  shown_ = &movingLayer_;
+  return true;
+}
+
+SceneDrawer::ShadowKey SceneDrawer::shadowKeyOf(const Mat4& lightViewProj, int size,
+                                                const std::vector<Batch>& list) {
+  ShadowKey key{lightViewProj, size, {}, {}};
   for (const Batch& b : list) {
     key.models.insert(key.models.end(), b.models.begin(), b.models.end());
     key.meshes.emplace_back(b.mesh, b.mesh->version());
-    if (b.look & (kWind | kCutout)) still = false;
   }
-  if (still && key == shadowKey_) return true;
-  shadowKey_ = std::move(key);
-  shadowValid_ = true;
-  shadowMap_.ensure(size, size, Target::Depth::Texture, 0);
-  shadowMap_.bind();
-  glClear(GL_DEPTH_BUFFER_BIT);
+  return key;
+}
+
+void SceneDrawer::drawShadowLayer(Target& layer, int size, std::vector<Batch>& list, Frame& fromSun,
+                                  const Camera& cam, GlFrameStats& stats, bool clear) {
+  layer.ensure(size, size, Target::Depth::Texture, 0);
+  layer.bind();
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  Frame fromSun = frame;
-  fromSun.viewProj = frame.lightViewProj;
+  const int before = stats.drawCalls;
   drawBatches(list, fromSun, cam, Pass::Shadow, stats);
+  stats.shadowDraws += stats.drawCalls - before;
   glDisable(GL_POLYGON_OFFSET_FILL);
-  return true;
 }
 
 }  // namespace engine::gl
