@@ -30,7 +30,8 @@ void DeerMovement::fields(engine::Fields& f) {
 
 void DeerMovement::onStart() {
   cacheController();
-  waypointGroup = engine::Ref<WaypointGroup>(engine().findFirst<WaypointGroup>());
+  // The route the designer gave stays; only a deer without one takes the scene's first group.
+  if (!waypointGroup) waypointGroup = engine::Ref<WaypointGroup>(engine().findFirst<WaypointGroup>());
   once = false;
 }
 

@@ -3,8 +3,8 @@
 // runs the loop without pausing. It has no player or prey awareness, no sounds and no attack.
 //
 // Units: metres, seconds (timethink counts frames). The object needs a character controller; the
-// clip player is optional (the first one on the object or below it). Route: the scene's first
-// WaypointGroup, looked up when the scene starts. An environment bump ("Enivorment") makes a walking
+// clip player is optional (the first one on the object or below it). Route: `waypointGroup` as the
+// designer gave it; only when none is given, the scene's first group, looked up when the scene starts. An environment bump ("Enivorment") makes a walking
 // deer graze until its next think; a running deer ignores it.
 // Complete: every field, SetCurrWayPointIndex, GroundChecking and the per-frame behaviour.
 #include <string>

@@ -62,6 +62,7 @@ const char* expectedReason(Expect e) {
     case Expect::Time: return "time over";
     case Expect::Prey: return "prey killed";
     case Expect::Player: return "player killed";
+    case Expect::Line: return "target through the line";
   }
   return "";
 }
@@ -111,11 +112,14 @@ void HuntPilot::click(SceneObject& target) {
 void HuntPilot::menu() {
   const content::HuntLevel* row = content::huntLevel(result_.mode, result_.level);
   if (!row) return finish("skipped", "no such level"), void(phase_ = Phase::Done);
-  bool prey = false, wild = false;
-  for (const auto& a : row->animals) prey |= !a.target, wild |= a.wild;
+  // Only the general animal is alerted by a shot; a predator comes for the player by itself.
+  bool prey = false, wild = false, line = false;
+  for (const auto& a : row->animals)
+    prey |= !a.target, wild |= a.wild && a.mover == content::Mover::General, line |= a.line > 0;
   const char* why = expect_ == Expect::Win && *row->waitsFor ? row->waitsFor
                     : expect_ == Expect::Prey && !prey       ? "no prey on this level"
                     : expect_ == Expect::Player && !wild     ? "no wild animal on this level"
+                    : expect_ == Expect::Line && !line       ? "no finish line on this level"
                                                              : nullptr;
   if (why) return finish("skipped", fmt::format("waits for {}", why)), void(phase_ = Phase::Done);
   if (engine_.activeScene().name != content::kMainMenuScene) return;
@@ -176,10 +180,16 @@ bool HuntPilot::ended() {
   auto* gm = level::GameManagerScript::Instance.get();
   if (!gm) return false;
   if (gm->levelCompleteShown()) return finish("won", "all targets killed"), true;
-  if (!gm->gameOverShown()) return false;
+  // A direct GameOver() (a finish line, a missed organ shot) shows the panel without the
+  // per-frame failure path.
+  if (!gm->gameOverShown() && !shown(gm->gameOverPanel)) return false;
+  bool line = false;
+  for (const auto& a : content::huntLevel(result_.mode, result_.level)->animals) line |= a.line > 0;
   const char* why = actors::SelfDamage::gameOver ? "player killed"
                     : Timer::timeOver            ? "time over"
-                                                 : "prey killed";
+                    : gm->preyDied()             ? "prey killed"
+                    : line                       ? "target through the line"
+                                                 : "hunt failed";
   return finish("lost", why), true;
 }
 
@@ -215,7 +225,9 @@ void HuntPilot::hunt() {
   if (!gun || !gun->enabled() || !gun->FPSmotor || !gun->FPSmotor->enabled() ||
       engine_.time().scale() != 1.0f)
     return;
-  if (expect_ == Expect::Time || expect_ == Expect::Prey || (expect_ == Expect::Player && alerted_)) return;
+  if (expect_ == Expect::Time || expect_ == Expect::Prey || expect_ == Expect::Line ||
+      (expect_ == Expect::Player && alerted_))
+    return;
   if (SceneObject* animal = target()) aimAndFire(*animal, expect_ == Expect::Player);
 }
 
@@ -234,8 +246,9 @@ void HuntPilot::noteKills() {
   }
 }
 
-// Scope in to a zoom level for the distance, turn the view onto the body (or just above it for
-// a near miss) with the look axes, hold the breath, and fire once the aim is steady on it.
+// Scope in to a zoom level for the distance, turn the view onto the body (or, for a near miss, onto
+// the ground 2 m short of the animal, inside its alert volume) with the look axes, hold the breath,
+// and fire once the aim is steady on it.
 void HuntPilot::aimAndFire(SceneObject& animal, bool nearMiss) {
   Footsteps::Gun& gun = *Footsteps::Gun::Instance;
   auto& script = engine_.service<engine::Input>().script();
@@ -245,7 +258,12 @@ void HuntPilot::aimAndFire(SceneObject& animal, bool nearMiss) {
   SceneObject* body = child(&animal, "Model/Body");
   if (!camera || !fps || !input || !body) return;
   const Vec3 eye = camera->transform().position();
-  const Vec3 aim = body->transform().position() + Vec3(0, nearMiss ? 2.5f : 0, 0);
+  Vec3 aim = body->transform().position();
+  if (nearMiss) {
+    const Vec3 feet = animal.transform().position();
+    const Vec3 back(eye.x - feet.x, 0, eye.z - feet.z);
+    aim = feet + 2.0f * glm::normalize(back);
+  }
   const float distance = glm::distance(aim, eye);
   const int zoom = distance < 70 ? 1 : distance < 140 ? 2 : 3;
   if (!gun.Zooming) {

@@ -7,8 +7,8 @@
 // the look axes and the scope buttons, holds its breath, fires, and leaves through "Home".
 //
 // What it expects decides how it plays: to win, it shoots every target; to walk a failure road it
-// holds fire (time over, the prey taken) or alerts a wild animal with a near miss and waits for it
-// (player killed).
+// holds fire (time over, the prey taken, a target through its finish line) or alerts a wild
+// animal with a shot into the ground beside it and waits for it (player killed).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@
 
 namespace app {
 
-enum class Expect { Win, Time, Prey, Player };
+enum class Expect { Win, Time, Prey, Player, Line };
 
 struct HuntResult {
   int mode = 0;

@@ -104,6 +104,7 @@ class GameManagerScript : public engine::Component {
   bool gameOverShown() const { return once; }
   bool levelCompleteShown() const { return LvlOnce; }
   bool completionScheduled() const { return LvlOnce1; }
+  bool preyDied() const { return preyDeath; }  // the prey's death has come due
 
   void onCreate() override;
   void onStart() override;

@@ -102,6 +102,7 @@ TEST(CommandLine, AutoplayFlags) {
        false},
       {{"--autoplay", "--expect-fail", "prey", "--fullscreen"}, -1, 0, "prey", false},
       {{"--autoplay", "--level", "2", "--watch-cutscene"}, -1, 2, "", true, true},
+      {{"--autoplay", "--mode", "carni", "--expect-fail", "line"}, 1, 0, "line", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

@@ -103,26 +103,37 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, testing::Range(0, content::kHuntLev
                            return std::string(row.mode == 0 ? "Herbi" : "Carni") + std::to_string(row.level);
                          });
 
-// Holding fire on a timed level runs the clock out; a near miss brings a wild animal onto the stand.
-TEST_F(HuntEndToEnd, FailureRoadsEndAsScripted) {
-  struct Case {
-    app::Expect expect;
-    int mode, level;
-    const char* reason;
-  } cases[] = {{app::Expect::Time, 0, 4, "time over"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.reason);
-    int code = -1;
-    const auto lines = autoplay({c.mode, c.level, c.expect}, &code);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["result"], "lost") << lines[0].dump();
-    EXPECT_EQ(lines[0]["reason"], c.reason);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(eng().activeScene().name, content::kMainMenuScene);  // left through "Home"
-    restartEngine();
-    start();
-  }
+// The failure roads, one test each (each hunt plays for minutes of game time).
+struct Road {
+  app::Expect expect;
+  int mode, level;
+  const char* reason;
+  const char* name;
+};
+// Holding fire on a timed level runs the clock out, near the bears the prey is taken, and the
+// walking ibex crosses its finish line; a near miss brings a wild animal onto the stand.
+const Road kRoads[] = {{app::Expect::Time, 0, 4, "time over", "Time"},
+                       {app::Expect::Prey, 0, 7, "prey killed", "Prey"},
+                       {app::Expect::Line, 1, 1, "target through the line", "Line"},
+                       {app::Expect::Player, 0, 1, "player killed", "Player"}};
+
+class FailureRoadEndToEnd : public HuntEndToEnd, public testing::WithParamInterface<Road> {};
+
+TEST_P(FailureRoadEndToEnd, FailureRoadsEndAsScripted) {
+  const Road& c = GetParam();
+  int code = -1;
+  const auto lines = autoplay({c.mode, c.level, c.expect}, &code);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["result"], "lost") << lines[0].dump();
+  EXPECT_EQ(lines[0]["reason"], c.reason);
+  EXPECT_EQ(lines[0]["kills"], 0);
+  EXPECT_TRUE(lines[0]["expected"].get<bool>());
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(eng().activeScene().name, content::kMainMenuScene);  // left through "Home"
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, FailureRoadEndToEnd, testing::ValuesIn(kRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The same seed and the same input: the same hunt, here and in a child process.
 TEST_F(HuntEndToEnd, SameSeedSameHunt) {

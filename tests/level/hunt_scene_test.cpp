@@ -7,6 +7,11 @@
 
 #include "actors/AnimalMovement.h"
 #include "actors/CarEngine.h"
+#include "actors/DeerMovement.h"
+#include "actors/DeerSpawning.h"
+#include "actors/GameOverTrigger.h"
+#include "actors/PredatorMovement.h"
+#include "actors/WaypointGroup.h"
 #include "content/content.h"
 #include "content/cutscenes/camera_path.h"
 #include "content/cutscenes/hunt_opening.h"
@@ -14,6 +19,7 @@
 #include "content/hunt/level_list.h"
 #include "content/landscapes/landscape.h"
 #include "content/vehicles/cutscene_drive.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/physics.h"
@@ -47,25 +53,61 @@ class HuntSceneTest : public testsupport::EngineTest {
   }
 };
 
-// Every level's group is in the scene, switched off, holding the animals its row names, each
-// with its locomotion; the protected prey carries the "prey" tag.
+// The route the animal's mover walks; nullptr when the mover is not the one its row names.
+actors::WaypointGroup* routeOf(SceneObject& animal, content::Mover mover) {
+  switch (mover) {
+    case content::Mover::General:
+      if (auto* m = animal.getComponent<actors::AnimalMovement>()) return m->waypointGroup.get();
+      break;
+    case content::Mover::Predator:
+      if (auto* m = animal.getComponent<actors::PredatorMovement>()) return m->waypointGroup.get();
+      break;
+    case content::Mover::Deer:
+      if (auto* m = animal.getComponent<actors::DeerMovement>()) return m->waypointGroup.get();
+      break;
+  }
+  return nullptr;
+}
+
+// Every level's group is in the scene, switched off, holding the animals its row names, each with
+// the mover its row names walking its own route (also once the group is on and started); the
+// protected prey carries the "prey" tag, its predators stalk it, and a line walker is a "Target"
+// with its finish line beside it.
 TEST_F(HuntSceneTest, EveryLevelGroupHoldsItsAnimals) {
   ASSERT_TRUE(eng().loadScene(content::kHuntBuildIndex));
   EXPECT_EQ(eng().activeScene().name, content::kHuntScene);
-  for (const content::HuntLevel& level : content::kHuntLevels) {
-    const std::string name = content::huntGroupName(level.mode, level.level);
-    SCOPED_TRACE(name);
-    SceneObject* group = nullptr;
-    for (SceneObject* root : eng().rootObjects())
-      if (root->name() == name) group = root;
-    ASSERT_NE(group, nullptr);
-    EXPECT_FALSE(group->activeSelf());
-    for (const content::AnimalPlacement& a : level.animals) {
-      engine::Transform* t = group->transform().find(a.name);
-      ASSERT_NE(t, nullptr) << a.name;
-      EXPECT_NE(t->object().getComponent<actors::AnimalMovement>(), nullptr) << a.name;
-      EXPECT_EQ(t->object().tag() == "prey", !a.target) << a.name;
+  std::vector<SceneObject*> groups;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const content::HuntLevel& level : content::kHuntLevels) {
+      const std::string name = content::huntGroupName(level.mode, level.level);
+      SCOPED_TRACE(name + (pass ? " (started)" : ""));
+      SceneObject* group = nullptr;
+      for (SceneObject* root : eng().rootObjects())
+        if (root->name() == name) group = root;
+      ASSERT_NE(group, nullptr);
+      EXPECT_EQ(group->activeSelf(), pass == 1);
+      bool hasPrey = false;
+      for (const content::AnimalPlacement& a : level.animals) hasPrey |= !a.target;
+      for (const content::AnimalPlacement& a : level.animals) {
+        engine::Transform* t = group->transform().find(a.name);
+        ASSERT_NE(t, nullptr) << a.name;
+        SceneObject& animal = t->object();
+        engine::Transform* route = group->transform().find(std::string(a.name) + "Route");
+        ASSERT_NE(route, nullptr) << a.name;
+        EXPECT_EQ(routeOf(animal, a.mover), route->object().getComponent<actors::WaypointGroup>()) << a.name;
+        EXPECT_EQ(animal.tag() == "prey", !a.target) << a.name;
+        if (auto* predator = animal.getComponent<actors::PredatorMovement>()) {
+          EXPECT_EQ(predator->prey, hasPrey) << a.name;
+        }
+        EXPECT_EQ(animal.tag() == "Target", a.line > 0) << a.name;
+        engine::Transform* line = group->transform().find(std::string(a.name) + "Line");
+        EXPECT_EQ(line && line->object().getComponent<actors::GameOverTrigger>(), a.line > 0) << a.name;
+      }
+      if (pass == 0) groups.push_back(group);
     }
+    // Started, every mover keeps the route it was handed.
+    for (SceneObject* group : groups) group->setActive(true);
+    step();
   }
 }
 
@@ -235,6 +277,44 @@ TEST_F(HuntSceneTest, EachOpeningDrivesTheHunterToTheStandAndHandsOverToTheBrief
     std::cout << "cutscene " << i << ": stop " << stopped << " s at z " << stop.z << ", hunter out "
               << hunterOut << " s, hand-over " << handOver << " s (flight " << flightEnd << " s)\n";
   }
+
+// A spawner whose animal template is missing, in a level's group: going live raises one content
+// error naming the spawner and the template, counts nothing, and the level's own deer walk on.
+TEST_F(HuntSceneTest, ASpawnerWithoutItsTemplateIsOneErrorAndTheHuntGoesOn) {
+  auto& prefs = eng().service<engine::Storage>().prefs();
+  prefs.setInt("animalLevel", 0);
+  prefs.setInt("StartHerbilevel", 5);
+  ASSERT_TRUE(eng().loadScene(content::kHuntScene));
+  step();
+  skipOpening();
+  auto* table = level::LevelManager::instance.get();
+  ASSERT_NE(table, nullptr);
+  SceneObject& group = *table->HerbiLevel[4];
+  SceneObject& spawner = eng().createObject("DeerSpawner", &group.transform());
+  spawner.addComponent<actors::DeerSpawning>().deerInstance = "NoSuchDeer";
+  step(600);  // the briefing is typed
+  auto* typer = table->object().getComponent<TextTyper>();
+  ASSERT_TRUE(typer->button && typer->button->activeInHierarchy());
+  typer->button->getComponent<engine::Button>()->click();
+  step(2);
+  ASSERT_TRUE(group.activeInHierarchy());
+  EXPECT_EQ(logs().count(engine::log::Level::Error, "NoSuchDeer"), 1);
+  EXPECT_EQ(logs().count(engine::log::Level::Error, "DeerSpawner"), 1);
+  EXPECT_EQ(level::LevelManager::deers, 3);
+  std::vector<std::pair<SceneObject*, engine::Vec3>> deer;
+  for (const char* name : {"Deer1", "Deer2", "Deer3"}) {
+    SceneObject& o = group.transform().find(name)->object();
+    deer.emplace_back(&o, o.transform().position());
+  }
+  step(600);
+  EXPECT_EQ(logs().count(engine::log::Level::Error, "NoSuchDeer"), 1);
+  // A walking deer moves, a grazing one stands: over 10 s of thinking at least one walks.
+  float moved = 0;
+  for (const auto& [o, before] : deer) {
+    EXPECT_TRUE(o->getComponent<actors::DeerMovement>()->enabled());
+    moved = std::max(moved, glm::distance(o->transform().position(), before));
+  }
+  EXPECT_GT(moved, 1.0f);
 }
 
 // The level list stores the mode and the level and loads the hunt on that level.

@@ -4,7 +4,9 @@
 
 #include <type_traits>
 
+#include "actors/DeerMovement.h"
 #include "actors/GazelleMovement.h"
+#include "actors/LoinMovement.h"
 #include "animal_fixture.h"
 #include "engine/core/engine.h"
 #include "level/GameManagerScript.h"
@@ -79,7 +81,8 @@ TEST_F(DamageTest, AProjectileDealsItsDamageScaledByTheRegionTruncatedTowardZero
 
 // A rifle shot at any part of a 100-hit-point animal kills it and plays "Fall"; the bullet
 // camera's death keeps hp and plays nothing (the bullet made the animal fall). Either way the
-// agent, the marker and the damage model stop and the animal is removed 7 game seconds later.
+// agent, the marker, the damage model and every locomotion kind stop (a dead predator never
+// reaches the prey, a dead deer never walks on) and the animal is removed 7 game seconds later.
 TEST_F(DamageTest, ADeathStopsTheAnimalAndRemovesItSevenSecondsLater) {
   struct Case {
     int part;  // -1: the bullet camera's death
@@ -94,6 +97,9 @@ TEST_F(DamageTest, ADeathStopsTheAnimalAndRemovesItSevenSecondsLater) {
     engine::Ref<engine::SceneObject> hud(a.damage->HUDElementObj);
     auto& gazelle = a.root->addComponent<actors::GazelleMovement>();
     gazelle.idle = true;
+    auto& lion = a.root->addComponent<actors::LoinMovement>();
+    lion.idle = true;
+    auto& deer = a.root->addComponent<actors::DeerMovement>();
     step();
     if (c.part >= 0) {
       receiver(a, c.part).KillAnimal();
@@ -107,6 +113,8 @@ TEST_F(DamageTest, ADeathStopsTheAnimalAndRemovesItSevenSecondsLater) {
     EXPECT_FALSE(a.damage->enabled());
     EXPECT_FALSE(a.root->getComponent<engine::NavAgent>()->enabled());
     EXPECT_FALSE(gazelle.enabled()) << "a gazelle's locomotion stops on both roads";
+    EXPECT_FALSE(lion.enabled()) << "a predator stops on both roads";
+    EXPECT_FALSE(deer.enabled()) << "a deer stops on both roads";
     EXPECT_FALSE(hud->activeSelf());
     step();
     EXPECT_TRUE(a.root->getComponentsInChildren<platform::HudMarker>(true).empty());

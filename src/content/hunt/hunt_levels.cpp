@@ -13,36 +13,47 @@ constexpr float kForestFacing = 185;
 constexpr float kSnowFacing = 86;
 
 // clang-format off
-constexpr AnimalPlacement kH1[] = {{"Buffalo", "Buffalo", 90, -2}};
+constexpr Mover P = Mover::Predator;
+constexpr Mover D = Mover::Deer;
+constexpr Mover G = Mover::General;
+
+// A wild buffalo: a shot that lands beside it brings it charging onto the stand.
+constexpr AnimalPlacement kH1[] = {{"Buffalo", "Buffalo", 90, -2, true, true}};
 constexpr AnimalPlacement kH2[] = {{"HeartDeer", "Deer", 70, 2}};
-constexpr AnimalPlacement kH3[] = {{"Lion", "Lion", 140, 4, true, true}};
+constexpr AnimalPlacement kH3[] = {{"Lion", "Lion", 140, 4, true, true, P}};
 constexpr AnimalPlacement kH4[] = {{"Buffalo1", "Buffalo", 80, -5}, {"Buffalo2", "Buffalo", 110, -1},
                                    {"Buffalo3", "Buffalo", 140, 3}, {"Buffalo4", "Buffalo", 170, 7}};
-constexpr AnimalPlacement kH5[] = {{"Deer1", "Deer", 60, -4}, {"Deer2", "Deer", 100, 1}, {"Deer3", "Deer", 150, 6}};
-constexpr AnimalPlacement kH6[] = {{"Fox1", "Fox", 50, -5}, {"Fox2", "Fox", 70, -1}, {"Fox3", "Fox", 90, 3},
-                                   {"Fox4", "Fox", 110, 7}};
-constexpr AnimalPlacement kH7[] = {{"Bear1", "Bear", 130, -3, true, true}, {"Bear2", "Bear", 160, 5, true, true},
-                                   {"PreyDeer", "Prey", 100, 1, false}};
+constexpr AnimalPlacement kH5[] = {{"Deer1", "Deer", 60, -4, true, false, D},
+                                   {"Deer2", "Deer", 100, 1, true, false, D},
+                                   {"Deer3", "Deer", 150, 6, true, false, D}};
+constexpr AnimalPlacement kH6[] = {{"Fox1", "Fox", 50, -5, true, false, P}, {"Fox2", "Fox", 70, -1, true, false, P},
+                                   {"Fox3", "Fox", 90, 3, true, false, P}, {"Fox4", "Fox", 110, 7, true, false, P}};
+// The bears stalk the prey grazing between them and the stand.
+constexpr AnimalPlacement kH7[] = {{"Bear1", "Bear", 130, -3, true, true, P}, {"Bear2", "Bear", 160, 5, true, true, P},
+                                   {"PreyDeer", "Prey", 100, 1, false, false, D}};
 constexpr AnimalPlacement kH8[] = {{"Ibex1", "Ibex", 70, -4}, {"Ibex2", "Ibex", 100, 1}, {"Ibex3", "Ibex", 130, 6}};
 constexpr AnimalPlacement kH9[] = {{"Ibex1", "Ibex", 80, -2}, {"Ibex2", "Ibex", 110, 3}, {"Ibex3", "Ibex", 140, 8}};
 constexpr AnimalPlacement kH10[] = {{"LungBuffalo", "Buffalo", 80, 0}};
-constexpr AnimalPlacement kC1[] = {{"Ibex1", "Ibex", 90, -3}, {"Ibex2", "Ibex", 120, 4}};
+// The second ibex walks out toward a line 50 m beyond it: it must fall before it crosses.
+constexpr AnimalPlacement kC1[] = {{"Ibex1", "Ibex", 90, -3}, {"Ibex2", "Ibex", 120, 4, true, false, G, 50}};
 constexpr AnimalPlacement kC2[] = {{"LungLion", "SnowLion", 120, 2, true, true}};
-constexpr AnimalPlacement kC3[] = {{"Leopard1", "Leopard", 120, -4, true, true},
-                                   {"Leopard2", "Leopard", 150, 1, true, true},
-                                   {"Leopard3", "Leopard", 180, 6, true, true}};
+constexpr AnimalPlacement kC3[] = {{"Leopard1", "Leopard", 120, -4, true, true, P},
+                                   {"Leopard2", "Leopard", 150, 1, true, true, P},
+                                   {"Leopard3", "Leopard", 180, 6, true, true, P}};
 constexpr AnimalPlacement kC4[] = {{"Ibex1", "Ibex", 60, -5}, {"Ibex2", "Ibex", 90, -1}, {"Ibex3", "Ibex", 120, 3},
                                    {"Ibex4", "Ibex", 150, 7}};
 constexpr AnimalPlacement kC5[] = {{"BrainLeopard", "Leopard", 110, 1, true, true}};
-constexpr AnimalPlacement kC6[] = {{"SnowDeer1", "SnowDeer", 70, -3}, {"SnowDeer2", "SnowDeer", 100, 2},
-                                   {"SnowDeer3", "SnowDeer", 130, 7}};
-constexpr AnimalPlacement kC7[] = {{"SnowFox1", "SnowFox", 50, -4}, {"SnowFox2", "SnowFox", 70, 0},
-                                   {"SnowFox3", "SnowFox", 90, 4}, {"SnowFox4", "SnowFox", 110, 8}};
+constexpr AnimalPlacement kC6[] = {{"SnowDeer1", "SnowDeer", 70, -3, true, false, D},
+                                   {"SnowDeer2", "SnowDeer", 100, 2, true, false, D},
+                                   {"SnowDeer3", "SnowDeer", 130, 7, true, false, D}};
+constexpr AnimalPlacement kC7[] = {
+    {"SnowFox1", "SnowFox", 50, -4, true, false, P}, {"SnowFox2", "SnowFox", 70, 0, true, false, P},
+    {"SnowFox3", "SnowFox", 90, 4, true, false, P}, {"SnowFox4", "SnowFox", 110, 8, true, false, P}};
 constexpr AnimalPlacement kC8[] = {{"BrainLeopard", "Leopard", 130, -2, true, true}};
-constexpr AnimalPlacement kC9[] = {{"Lion1", "Lion", 130, -5, true, true}, {"Lion2", "Lion", 160, -1, true, true},
-                                   {"Lion3", "Lion", 190, 3, true, true}, {"Lion4", "Lion", 220, 7, true, true}};
-constexpr AnimalPlacement kC10[] = {{"Lion1", "Lion", 140, -4, true, true}, {"Lion2", "Lion", 170, 0, true, true},
-                                    {"Lion3", "Lion", 200, 4, true, true}, {"Lion4", "Lion", 230, 8, true, true}};
+constexpr AnimalPlacement kC9[] = {{"Lion1", "Lion", 130, -5, true, true, P}, {"Lion2", "Lion", 160, -1, true, true, P},
+                                   {"Lion3", "Lion", 190, 3, true, true, P}, {"Lion4", "Lion", 220, 7, true, true, P}};
+constexpr AnimalPlacement kC10[] = {{"Lion1", "Lion", 140, -4, true, true, P}, {"Lion2", "Lion", 170, 0, true, true, P},
+                                    {"Lion3", "Lion", 200, 4, true, true, P}, {"Lion4", "Lion", 230, 8, true, true, P}};
 // clang-format on
 
 constexpr const char* kXray = "the X-ray view (organ shot)";

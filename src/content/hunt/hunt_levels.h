@@ -31,8 +31,11 @@ inline constexpr int kTimeSlots = 18;
 extern const std::array<SpawnSlot, kSpawnSlots> kHuntSpawnSlots;
 extern const std::array<float, kTimeSlots> kHuntTimers;  // seconds
 
-// The behaviour an animal gets. General: actors::AnimalMovement on a waypoint loop.
-enum class Mover { General };
+// The behaviour an animal gets, each on the animal's own waypoint loop. General:
+// actors::AnimalMovement (grazes; alerted, it flees or, wild, charges). Predator: the species'
+// predator component (content::addPredator), stalking the level's prey when the level has one.
+// Deer: actors::DeerMovement (walks and grazes, no awareness).
+enum class Mover { General, Predator, Deer };
 
 // One animal of a level group. `bearing` is in degrees from the stand's facing (positive toward
 // its right); the animal walks a small loop within 2 m of `distance` metres from the stand.
@@ -44,6 +47,9 @@ struct AnimalPlacement {
   bool target = true;  // counts toward the level's kills; false: the protected prey (tag "prey")
   bool wild = false;   // alerted, it charges the player instead of fleeing
   Mover mover = Mover::General;
+  // Above 0: the animal is tagged "Target" and walks out to a finish line (actors::GameOverTrigger)
+  // this many metres further from the stand; reaching it fails the hunt.
+  float line = 0;
 };
 
 struct HuntLevel {

@@ -3,8 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "actors/GameOverTrigger.h"
 #include "actors/WaypointGroup.h"
 #include "content/animals/locomotion.h"
+#include "content/animals/predators.h"
+#include "content/animals/prey.h"
 #include "content/cutscenes/hunt_opening.h"
 #include "content/hunt/hunt_levels.h"
 #include "content/hunt/hunt_parts.h"
@@ -67,8 +70,34 @@ actors::WaypointGroup& loopAround(engine::Engine& engine, SceneObject& group, co
   return route.addComponent<actors::WaypointGroup>();
 }
 
-// The behaviour named by the placement's mover.
-void addMover(SceneObject& animal, actors::WaypointGroup& route, const AnimalPlacement& a) {
+// A target's road out to its finish line: from its place to 5 m past the line and back.
+actors::WaypointGroup& lineRoute(engine::Engine& engine, SceneObject& group, const Landscape& land,
+                                 const Vec3& stand, const AnimalPlacement& a, float bearing) {
+  SceneObject& route = engine.createObject(std::string(a.name) + "Route", &group.transform());
+  const float out[2] = {a.distance, a.distance + a.line + 5};
+  for (int i = 0; i < 2; ++i) {
+    SceneObject& w =
+        engine.createObject(std::string(a.name) + "Waypoint" + std::to_string(i), &route.transform());
+    w.transform().setPosition(groundAt(land, stand, out[i], bearing));
+  }
+  return route.addComponent<actors::WaypointGroup>();
+}
+
+// The finish line across a target's road: a wall-high volume 40 m wide, 2 m deep.
+void finishLine(engine::Engine& engine, SceneObject& group, const Landscape& land, const Vec3& stand,
+                const AnimalPlacement& a, float bearing) {
+  SceneObject& line = engine.createObject(std::string(a.name) + "Line", &group.transform());
+  line.transform().setPosition(groundAt(land, stand, a.distance + a.line, bearing) + Vec3(0, 2, 0));
+  line.transform().setRotation(glm::angleAxis(glm::radians(bearing), Vec3(0, 1, 0)));
+  auto& volume = line.addComponent<engine::BoxCollider>();
+  volume.setTrigger(true);
+  volume.setSize(Vec3(40, 8, 2));
+  line.addComponent<actors::GameOverTrigger>();
+}
+
+// The behaviour named by the placement's mover; predators stalk the level's prey when it has one.
+void addMover(SceneObject& animal, actors::WaypointGroup& route, const AnimalPlacement& a,
+              bool levelHasPrey) {
   switch (a.mover) {
     case Mover::General: {
       LocomotionTuning tuning;
@@ -78,19 +107,28 @@ void addMover(SceneObject& animal, actors::WaypointGroup& route, const AnimalPla
       addLocomotion(animal, &route, tuning);
       break;
     }
+    case Mover::Predator: addPredator(animal, &route, levelHasPrey); break;
+    case Mover::Deer: addDeer(animal, &route); break;
   }
 }
 
 void placeAnimal(engine::Engine& engine, SceneObject& group, const Landscape& land, const Vec3& stand,
-                 float facing, const AnimalPlacement& a) {
+                 float facing, const AnimalPlacement& a, bool levelHasPrey) {
   const float bearing = facing + a.bearing;
-  actors::WaypointGroup& route = loopAround(engine, group, land, stand, a, bearing);
-  const Vec3 start = groundAt(land, stand, a.distance, bearing - glm::degrees(8.0f / a.distance));
+  actors::WaypointGroup& route = a.line > 0 ? lineRoute(engine, group, land, stand, a, bearing)
+                                            : loopAround(engine, group, land, stand, a, bearing);
+  const Vec3 start = a.line > 0
+                         ? groundAt(land, stand, a.distance, bearing)
+                         : groundAt(land, stand, a.distance, bearing - glm::degrees(8.0f / a.distance));
   SceneObject* animal = engine.instantiate(a.species, start, engine::Quat(1, 0, 0, 0), &group.transform());
   if (!animal) return;
   animal->setName(a.name);
   if (!a.target) animal->setTag("prey");
-  addMover(*animal, route, a);
+  if (a.line > 0) {
+    animal->setTag("Target");
+    finishLine(engine, group, land, stand, a, bearing);
+  }
+  addMover(*animal, route, a, levelHasPrey);
 }
 
 SceneObject& levelGroup(engine::Engine& engine, const Grounds& grounds, const HuntLevel& level) {
@@ -98,8 +136,10 @@ SceneObject& levelGroup(engine::Engine& engine, const Grounds& grounds, const Hu
   const SpawnSlot& slot = kHuntSpawnSlots[static_cast<std::size_t>(level.spawnSlot)];
   const Ground& ground = grounds.of(slot.ground);
   const Vec3 stand = standPosition(ground, slot.stand);
+  bool hasPrey = false;
+  for (const AnimalPlacement& a : level.animals) hasPrey |= !a.target;
   for (const AnimalPlacement& a : level.animals)
-    placeAnimal(engine, group, *ground.land, stand, slot.facing, a);
+    placeAnimal(engine, group, *ground.land, stand, slot.facing, a, hasPrey);
   group.setActive(false);
   return group;
 }

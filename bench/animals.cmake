@@ -1,0 +1,1 @@
+longshot_bench(animals DEPS app_lib)
