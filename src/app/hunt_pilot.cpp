@@ -295,7 +295,8 @@ void HuntPilot::aimAndFire(SceneObject& animal, bool nearMiss) {
   const float tolerance = glm::degrees(std::atan(0.08f / distance));
   const bool steady =
       fps->breath() < 0.1f && std::abs(yawError) < tolerance && std::abs(pitchError) < tolerance;
-  if (!steady || gun.state() != 0 || gun.Clip < 1) return;
+  // The round in the chamber counts, also with the magazine empty (firing it starts the reload).
+  if (!steady || gun.state() != 0 || gun.AmmoIn < 1) return;
   script.tapButton("Fire1");
   ++result_.shots;
   record(static_cast<std::uint64_t>(huntFrame_) << 32 | static_cast<std::uint64_t>(result_.shots));
