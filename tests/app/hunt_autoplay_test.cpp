@@ -117,6 +117,8 @@ const Road kRoads[] = {{app::Expect::Time, 0, 4, "time over", "Time"},
                        {app::Expect::Line, 1, 1, "target through the line", "Line"},
                        {app::Expect::Player, 0, 1, "player killed", "Player"}};
 
+void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
+
 class FailureRoadEndToEnd : public HuntEndToEnd, public testing::WithParamInterface<Road> {};
 
 TEST_P(FailureRoadEndToEnd, FailureRoadsEndAsScripted) {

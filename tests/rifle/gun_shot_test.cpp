@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "actors/AnimalMovement.h"
+#include "actors/DeerMovement.h"
 #include "actors/GazelleMovement.h"
+#include "actors/LoinMovement.h"
 #include "engine/physics/colliders.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -173,6 +175,39 @@ TEST_F(GunShotTest, AGazelleIsAlertedTargetedAndFrozenLikeTheGeneralAnimal) {
   holder->Shoot();
   EXPECT_EQ(rifle::bulletRotation::SniperTarget.get(), &root);
   EXPECT_FALSE(gazelle.enabled());
+}
+
+// A bullet-camera shot freezes a predator and a deer as well: walking on, they would leave the
+// bullet's line and the shot would never land.
+TEST_F(GunShotTest, ABulletCameraShotFreezesPredatorsAndDeer) {
+  eng().registerTemplate("SlowBullet", [](engine::Engine&, engine::SceneObject&) {});
+  gun->bulletslow = "SlowBullet";
+  for (int kind = 0; kind < 2; ++kind) {
+    SCOPED_TRACE(kind == 0 ? "LoinMovement" : "DeerMovement");
+    auto& root = eng().createObject("Walker");
+    root.transform().setPosition(Vec3(0, 0, 40));
+    engine::Component* walk = nullptr;
+    if (kind == 0) {
+      auto& lion = root.addComponent<actors::LoinMovement>();
+      lion.idle = true;
+      walk = &lion;
+    } else {
+      walk = &root.addComponent<actors::DeerMovement>();
+    }
+    auto& body = eng().createObject("Body", &root.transform());
+    body.transform().setLocalPosition(Vec3(0, 1.6f, 0));
+    body.addComponent<engine::BoxCollider>();
+    body.addComponent<rifle::Hit_Body>().RootObject = &root;
+    step();
+    readyToFire();
+    gun->Zooming = true;
+    gun->ActionSlowMotion = true;
+    holder->Shoot();
+    EXPECT_EQ(rifle::bulletRotation::SniperTarget.get(), &root);
+    EXPECT_FALSE(walk->enabled());
+    eng().destroy(root);
+    step();
+  }
 }
 
 TEST_F(GunShotTest, ZoomedShotsAfterEveryThirdKillAndAtTheLastAnimalGetTheBulletCamera) {
