@@ -3,9 +3,8 @@
 #include <climits>
 
 #include "actors/AnimalMovement.h"
-#include "actors/DeerMovement.h"
 #include "actors/GazelleMovement.h"
-#include "actors/PredatorMovement.h"
+#include "actors/Locomotion.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -115,8 +114,7 @@ void DamageManager::StopAnimal(bool playFall) {
   // A gazelle is switched off on both roads: the bullet camera may reach one the shot did not freeze.
   if (auto* gazelle = object().getComponent<actors::GazelleMovement>()) gazelle->setEnabled(false);
   // Nor may a dead predator go on stalking (and killing) the prey, or a dead deer walk its loop.
-  if (auto* predator = object().getComponent<actors::PredatorMovement>()) predator->setEnabled(false);
-  if (auto* deer = object().getComponent<actors::DeerMovement>()) deer->setEnabled(false);
+  for (auto* walk : object().getComponents<actors::Locomotion>()) walk->setEnabled(false);
   if (auto* agent = object().getComponent<engine::NavAgent>()) agent->setEnabled(false);
   if (!playFall) return;
   auto* player = object().getComponentInChildren<engine::ClipPlayer>();

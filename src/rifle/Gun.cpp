@@ -5,9 +5,8 @@
 #include <limits>
 
 #include "actors/AnimalMovement.h"
-#include "actors/DeerMovement.h"
 #include "actors/GazelleMovement.h"
-#include "actors/PredatorMovement.h"
+#include "actors/Locomotion.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -53,9 +52,8 @@ engine::SceneObject& animalRoot(rifle::Hit_Body& body) {
 void freezeAnimal(engine::SceneObject& root) {
   if (auto* walk = root.getComponent<actors::AnimalMovement>()) walk->setEnabled(false);
   if (auto* gazelle = root.getComponent<actors::GazelleMovement>()) gazelle->setEnabled(false);
-  // A predator or a deer walking on would leave the bullet's line and the shot would never land.
-  if (auto* predator = root.getComponent<actors::PredatorMovement>()) predator->setEnabled(false);
-  if (auto* deer = root.getComponent<actors::DeerMovement>()) deer->setEnabled(false);
+  // So do a predator and a deer: walking on, they would leave the bullet's line.
+  for (auto* walk : root.getComponents<actors::Locomotion>()) walk->setEnabled(false);
   if (auto* anim = root.getComponentInChildren<engine::ClipPlayer>()) anim->stop();
   if (auto* agent = root.getComponent<engine::NavAgent>(); agent && agent->isOnNavMesh()) {
     agent->setStopped(true);
