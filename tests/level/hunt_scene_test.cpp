@@ -277,6 +277,7 @@ TEST_F(HuntSceneTest, EachOpeningDrivesTheHunterToTheStandAndHandsOverToTheBrief
     std::cout << "cutscene " << i << ": stop " << stopped << " s at z " << stop.z << ", hunter out "
               << hunterOut << " s, hand-over " << handOver << " s (flight " << flightEnd << " s)\n";
   }
+}
 
 // A spawner whose animal template is missing, in a level's group: going live raises one content
 // error naming the spawner and the template, counts nothing, and the level's own deer walk on.
