@@ -4,6 +4,7 @@
 
 #include "content/content.h"
 #include "content/hunt/hunt_levels.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/storage/storage.h"
@@ -14,6 +15,7 @@
 #include "level/LevelManager.h"
 #include "level/TextTyper.h"
 #include "platform/touch_controls.h"
+#include "rifle/Gun.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -129,6 +131,36 @@ TEST_F(HuntDisplayTest, TouchPicturesShowOnlyWithTheTouchControls) {
   level::GameManagerScript::Instance->Resume();
   step();
   EXPECT_TRUE(drawn("Fire1"));
+}
+
+// The scope overlay keeps the reticle square and as tall as the screen, and goes with the view
+// camera (a bullet under the bullet camera does not ride behind the reticle); the zoom slider's
+// knob follows the rifle's zoom level however it changed.
+TEST_F(HuntDisplayTest, ScopeOverlayAndZoomKnobFollowTheRifle) {
+  level::LevelManager& table = hunt(0, 4);
+  table.object().getComponent<TextTyper>()->DeActive();
+  step(3);
+  Footsteps::Gun* gun = Footsteps::Gun::Instance.get();
+  ASSERT_NE(gun, nullptr);
+  gun->Zoom();
+  gun->IndexZoom = 2;
+  step(2);
+  SceneObject* overlay = gun->CrosshairZoom.get();
+  ASSERT_TRUE(overlay && overlay->activeInHierarchy());
+  auto* canvas = overlay->getComponent<engine::Canvas>();
+  EXPECT_TRUE(canvas->enabled());
+  const engine::Rect reticle =
+      overlay->transform().find("Reticle")->object().getComponent<engine::UIRect>()->screenRect();
+  EXPECT_NEAR(reticle.width, reticle.height, 1.0f);
+  EXPECT_NEAR(reticle.height, static_cast<float>(eng().service<engine::Screen>().height()), 1.0f);
+  EXPECT_EQ(display("ZoomSlider").getComponent<engine::Slider>()->value(), 2);
+
+  gun->NormalCamera->setEnabled(false);  // as a bullet-camera shot hides the view it holds the rifle in
+  step();
+  EXPECT_FALSE(canvas->enabled());
+  gun->NormalCamera->setEnabled(true);
+  step();
+  EXPECT_TRUE(canvas->enabled());
 }
 
 }  // namespace

@@ -59,8 +59,15 @@ engine::Button& action(SceneObject& parent, GameManagerScript& gm, const char* n
   });
 }
 
-engine::Ref<engine::Label> coins(SceneObject& panel, const char* name, float y) {
-  return &label(panel, name, Vec2(0.3f, y), Vec2(0.7f, y + 0.07f), 26, TextAlign::MiddleCenter);
+// A line of a screen: its caption right-aligned left of the centre and the value the controller
+// writes left-aligned right of it; without a caption the value stands alone in the middle.
+engine::Ref<engine::Label> stat(SceneObject& panel, const char* name, float y, const char* caption = "") {
+  if (!*caption)
+    return &label(panel, name, Vec2(0.3f, y), Vec2(0.7f, y + 0.07f), 26, TextAlign::MiddleCenter);
+  label(panel, std::string(name) + "Caption", Vec2(0.2f, y), Vec2(0.49f, y + 0.07f), 26,
+        TextAlign::MiddleRight, caption)
+      .setColor(Vec4(0.85f, 0.82f, 0.74f, 1));
+  return &label(panel, name, Vec2(0.51f, y), Vec2(0.8f, y + 0.07f), 26, TextAlign::MiddleLeft);
 }
 
 // Pause, game over, level complete and rate us, over the display and under the fade.
@@ -69,28 +76,31 @@ void screens(engine::Engine& engine, GameManagerScript& gm) {
   auto& db = gm.databaseObj;
   SceneObject& pause = panel(c, "PausePanel", kShade);
   label(pause, "Title", Vec2(0.3f, 0.75f), Vec2(0.7f, 0.85f), 40, TextAlign::MiddleCenter, "Paused");
-  db.PauseTxt = coins(pause, "PauseTxt", 0.62f);
+  db.PauseTxt = stat(pause, "PauseTxt", 0.62f, "Coins");
   action(pause, gm, "Resume", "Resume", Vec2(0, 20), &GameManagerScript::Resume);
   action(pause, gm, "Replay", "Replay", Vec2(0, -60), &GameManagerScript::Replay);
   action(pause, gm, "Home", "Home", Vec2(0, -140), &GameManagerScript::Home);
   gm.PauseMenuPanel = &pause;
   SceneObject& over = panel(c, "GameOverPanel", kShade);
   label(over, "Title", Vec2(0.3f, 0.75f), Vec2(0.7f, 0.85f), 40, TextAlign::MiddleCenter, "Hunt failed");
-  db.GameOverTxt = coins(over, "GameOverTxt", 0.62f);
-  db.O_Time = coins(over, "O_Time", 0.55f), db.O_BodyShoots = coins(over, "O_BodyShoots", 0.48f);
-  db.O_SloomoShoots = coins(over, "O_SloomoShoots", 0.41f),
-  db.O_TotalKills = coins(over, "O_TotalKills", 0.34f);
-  db.O_CoinsTxt = coins(over, "O_CoinsTxt", 0.27f);
+  db.GameOverTxt = stat(over, "GameOverTxt", 0.62f, "Coins");
+  // The failure screen's statistics stay empty (the controller never fills them): no captions.
+  db.O_Time = stat(over, "O_Time", 0.55f), db.O_BodyShoots = stat(over, "O_BodyShoots", 0.48f);
+  db.O_SloomoShoots = stat(over, "O_SloomoShoots", 0.41f),
+  db.O_TotalKills = stat(over, "O_TotalKills", 0.34f);
+  db.O_CoinsTxt = stat(over, "O_CoinsTxt", 0.27f);
   action(over, gm, "Replay", "Replay", Vec2(-140, -200), &GameManagerScript::Replay);
   action(over, gm, "Home", "Home", Vec2(140, -200), &GameManagerScript::Home);
   gm.gameOverPanel = &over;
   SceneObject& done = panel(c, "LevelCompletePanel", kShade);
   label(done, "Title", Vec2(0.3f, 0.75f), Vec2(0.7f, 0.85f), 40, TextAlign::MiddleCenter, "Level complete");
-  db.CompleteTxt = coins(done, "CompleteTxt", 0.62f);
-  db.C_Time = coins(done, "C_Time", 0.55f), db.C_BodyShoots = coins(done, "C_BodyShoots", 0.48f);
-  db.C_SloomoShoots = coins(done, "C_SloomoShoots", 0.41f),
-  db.C_TotalKills = coins(done, "C_TotalKills", 0.34f);
-  db.C_CoinsTxt = coins(done, "C_CoinsTxt", 0.27f);
+  db.CompleteTxt = stat(done, "CompleteTxt", 0.62f, "Coins");
+  // The time line holds the game second the hunt scene started at (nothing counts a hunt's length).
+  db.C_Time = stat(done, "C_Time", 0.55f, "Hunt began at (s)");
+  db.C_BodyShoots = stat(done, "C_BodyShoots", 0.48f, "Body shots");
+  db.C_SloomoShoots = stat(done, "C_SloomoShoots", 0.41f, "Slow-motion shots");
+  db.C_TotalKills = stat(done, "C_TotalKills", 0.34f, "Total kills");
+  db.C_CoinsTxt = stat(done, "C_CoinsTxt", 0.27f, "In the bank");
   action(done, gm, "NextLevel", "Next level", Vec2(-260, -200), &GameManagerScript::NextLevel);
   action(done, gm, "Replay", "Replay", Vec2(0, -200), &GameManagerScript::Replay);
   action(done, gm, "Home", "Home", Vec2(260, -200), &GameManagerScript::Home);

@@ -11,6 +11,7 @@
 #include "level/GameManagerScript.h"
 #include "level/LevelManager.h"
 #include "platform/touch_controls.h"
+#include "rifle/Gun.h"
 
 namespace content::hunt {
 namespace {
@@ -102,6 +103,18 @@ class TouchPictures : public engine::Component {
   engine::Ref<platform::TouchControls> rig_;
 };
 
+// Keeps the zoom slider's knob on the live rifle's zoom level, however it was changed (wheel,
+// scope button, the slider itself), without telling the slider's listeners.
+class ZoomKnob : public engine::Component {
+ public:
+  void onLateFrame() override {
+    const Footsteps::Gun* gun = Footsteps::Gun::Instance.get();
+    auto* slider = object().getComponent<engine::Slider>();
+    if (gun && slider && !slider->pressed())
+      slider->setValueWithoutNotify(static_cast<float>(gun->IndexZoom));
+  }
+};
+
 engine::Image& picture(SceneObject& parent, const std::string& name, const std::string& sprite, Vec2 anchor,
                        Vec2 at, Vec2 size) {
   auto& image = rect(parent, name, anchor, anchor, at, size).addComponent<engine::Image>();
@@ -145,6 +158,7 @@ void zoomSlider(SceneObject& root, Hud& h) {
   engine::Image& knob = picture(area, "Handle", "Hud/ZoomHandle", Vec2(0.5f), Vec2(0), Vec2(40, 40));
   knob.setRaycastTarget(false);
   h.zoom->setHandleRect(knob.object().getComponent<engine::UIRect>());
+  zoom.addComponent<ZoomKnob>();
 }
 
 // The touch buttons' pictures, each on its rig control's area. Fire1 and Fire2 are the fire and

@@ -1,5 +1,7 @@
 #include "content/pictures/hud_pictures.h"
 
+#include <algorithm>
+
 #include "content/toolkit/painting.h"
 
 namespace content {
@@ -167,6 +169,17 @@ Picture timerPanel() {
   return t;
 }
 
+// The scope's round field: clear glass shading to black at the rim, black beyond it.
+Picture scopeMask() {
+  Picture t = kit::canvas("Scope/Mask", 512, 512);
+  kit::fill(*t, [](float u, float v) {
+    const float r = glm::length(Vec2(u - 0.5f, v - 0.5f)) * 2;
+    const float rim = glm::smoothstep(0.955f, 0.985f, r), shade = 0.45f * glm::smoothstep(0.78f, 0.96f, r);
+    return Vec4(0, 0, 0, std::max(rim, shade));
+  });
+  return t;
+}
+
 }  // namespace
 
 std::vector<Picture> paintHudPictures() {
@@ -178,6 +191,7 @@ std::vector<Picture> paintHudPictures() {
   all.push_back(zoomHandle());
   all.push_back(panel("Hud/TargetPanel"));
   all.push_back(timerPanel());
+  all.push_back(scopeMask());
   return all;
 }
 
@@ -186,7 +200,8 @@ const std::vector<std::string>& hudPictureNames() {
       "Button/Fire",    "Button/Scope1",  "Button/Scope2",  "Button/Scope3",   "Button/Scope4",
       "Button/Reload",  "Button/Breath",  "Button/Pause",   "Button/ZoomIn",   "Button/ZoomOut",
       "Button/Jump",    "Touch/Stick",    "Hand/Point",     "Hud/ZoomTrack1",  "Hud/ZoomTrack2",
-      "Hud/ZoomTrack3", "Hud/ZoomTrack4", "Hud/ZoomHandle", "Hud/TargetPanel", "Hud/TimerPanel"};
+      "Hud/ZoomTrack3", "Hud/ZoomTrack4", "Hud/ZoomHandle", "Hud/TargetPanel", "Hud/TimerPanel",
+      "Scope/Mask"};
   return names;
 }
 

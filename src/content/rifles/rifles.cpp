@@ -13,6 +13,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -176,18 +177,50 @@ struct RifleKit {
 
 constexpr const char* kReticles[] = {"Reticle/Duplex", "Reticle/MilDot", "Reticle/Circle"};
 
-// The scope overlay: a full-screen reticle on its own canvas, shown by the rifle while zoomed.
-engine::SceneObject& scopeOverlay(engine::Engine& engine, engine::SceneObject& root, int look) {
-  engine::SceneObject& overlay = engine.createObject("ScopeOverlay", &root.transform());
-  overlay.addComponent<engine::Canvas>().setSortOrder(10);
-  engine::SceneObject& reticle = engine.createObject("Reticle", &overlay.transform());
-  reticle.addComponent<engine::UIRect>().set(engine::Vec2(0), engine::Vec2(1), engine::Vec2(0.5f),
-                                             engine::Vec2(0), engine::Vec2(0));
-  auto& art = engine.service<kit::ArtLibrary>();
-  const char* picture = kReticles[static_cast<std::size_t>(look) % std::size(kReticles)];
-  auto& image = reticle.addComponent<engine::Image>();
+// Keeps the scope overlay's canvas off while its rifle's view camera is not drawing (a bullet
+// rides under the bullet camera then); the rifle itself steers the overlay only while it draws.
+class ScopeOverlayView : public engine::Component {
+ public:
+  void onLateFrame() override {
+    auto* canvas = object().getComponent<engine::Canvas>();
+    const engine::Transform* rifle = transform().parent();
+    const auto* gun = rifle ? rifle->object().getComponent<Footsteps::Gun>() : nullptr;
+    if (!canvas || !gun) return;
+    const engine::Camera* view = gun->NormalCamera.get();
+    canvas->setEnabled(!view || (view->enabled() && view->object().activeInHierarchy()));
+  }
+};
+
+// A picture of the overlay anchored at the centre, or stretched over the height on one side.
+engine::Image& overlayPicture(engine::SceneObject& overlay, const char* name, const char* picture,
+                              engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 pivot,
+                              engine::Vec2 size) {
+  engine::SceneObject& o = overlay.engine().createObject(name, &overlay.transform());
+  o.addComponent<engine::UIRect>().set(anchorMin, anchorMax, pivot, engine::Vec2(0), size);
+  auto& art = overlay.engine().service<kit::ArtLibrary>();
+  auto& image = o.addComponent<engine::Image>();
   if (art.hasSprite(picture)) image.setSprite(art.sprite(picture));
   image.setRaycastTarget(false);
+  return image;
+}
+
+// The scope overlay, on its own canvas shown by the rifle while zoomed: the reticle on a square as
+// tall as the screen (the canvas scales by height, so 720 units are always the screen's height),
+// inside the scope's round field ("Scope/Mask"), with black bars filling the sides.
+engine::SceneObject& scopeOverlay(engine::Engine& engine, engine::SceneObject& root, int look) {
+  engine::SceneObject& overlay = engine.createObject("ScopeOverlay", &root.transform());
+  auto& canvas = overlay.addComponent<engine::Canvas>();
+  canvas.setSortOrder(10);
+  canvas.setReferenceResolution(engine::Vec2(1280, 720), 1);
+  const engine::Vec2 half(0.5f), field(720);
+  const char* picture = kReticles[static_cast<std::size_t>(look) % std::size(kReticles)];
+  overlayPicture(overlay, "Reticle", picture, half, half, half, field);
+  overlayPicture(overlay, "Mask", "Scope/Mask", half, half, half, field);
+  overlayPicture(overlay, "MaskLeft", "Overlay/Fade", engine::Vec2(0), engine::Vec2(0.5f, 1),
+                 engine::Vec2(0, 0.5f), engine::Vec2(-field.x / 2 + 2, 0));
+  overlayPicture(overlay, "MaskRight", "Overlay/Fade", engine::Vec2(0.5f, 0), engine::Vec2(1),
+                 engine::Vec2(1, 0.5f), engine::Vec2(-field.x / 2 + 2, 0));
+  overlay.addComponent<ScopeOverlayView>();
   overlay.setActive(false);
   return overlay;
 }

@@ -11,8 +11,9 @@
 //
 // The first-person rifles (Sniper n, PlayerRifle_R n) also carry an audio source and a configured
 // Footsteps::Gun: the hunt's rifle sounds, the "Shell" case and "MuzzleFlash" templates, four zoom
-// levels, the "Crosshair" picture and a hidden full-screen scope overlay ("ScopeOverlay") with one
-// of the reticle pictures. Sniper9 is self-loading; the rest are bolt-action.
+// levels, the "Crosshair" picture and a hidden scope overlay ("ScopeOverlay": one of the reticle
+// pictures on a square as tall as the screen inside the scope's round field, black at the sides;
+// off while the rifle's view camera is not drawing). Sniper9 is self-loading; the rest are bolt-action.
 #include <vector>
 
 #include "engine/core/engine.h"
