@@ -114,6 +114,7 @@ TEST_F(HuntDisplayTest, TouchPicturesShowOnlyWithTheTouchControls) {
   step(2);
   for (const char* p : pictures) EXPECT_TRUE(drawn(p)) << p;
   EXPECT_FALSE(rig->control("Fire")->getComponent<platform::TouchButton>()->drawn);
+  EXPECT_FALSE(rig->control("LookPad")->getComponent<platform::TouchPad>()->drawn);  // no wash over the view
   const platform::ScreenArea area = rig->control("Fire")->getComponent<platform::TouchButton>()->area;
   auto& screen = eng().service<engine::Screen>();
   const engine::Vec2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));

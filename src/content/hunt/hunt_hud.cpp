@@ -50,19 +50,25 @@ class TargetPicture : public engine::Component {
 // centred on the control's area and takes the drawing over from the rig.
 class TouchPictures : public engine::Component {
  public:
-  void add(SceneObject& picture, std::string control) { entries_.push_back({&picture, std::move(control)}); }
+  // `scale`: the picture's side as a share of the largest square in the control's area.
+  void add(SceneObject& picture, std::string control, float scale = 1) {
+    entries_.push_back({&picture, std::move(control), scale});
+  }
 
   void onFrame() override {
     platform::TouchControls* rig = rig_.get();
     if (!rig) rig_ = rig = platform::TouchControls::find(engine());
     SceneObject* controls = rig ? rig->controls() : nullptr;
+    // The look pad is the whole right half: a wash over it would grey the view, so nothing shows it.
+    if (SceneObject* pad = rig ? rig->control("LookPad") : nullptr)
+      if (auto* p = pad->getComponent<platform::TouchPad>()) p->drawn = false;
     const bool shown = controls && rig->shown() && rig->enabled() && controls->activeInHierarchy() &&
                        engine::UIGroup::effective(*controls).alpha > 0;
     for (const Entry& e : entries_) {
       SceneObject* picture = e.picture.get();
       if (!picture) continue;
       SceneObject* control = rig && !e.control.empty() ? rig->control(e.control) : nullptr;
-      if (control) place(*picture, *control);
+      if (control) place(*picture, *control, e.scale);
       const bool on = shown && (e.control.empty() || (control && control->activeInHierarchy()));
       for (auto* g : picture->getComponents<engine::Image>()) g->setEnabled(on);
       for (auto* b : picture->getComponents<engine::Button>()) b->setEnabled(on);
@@ -73,6 +79,7 @@ class TouchPictures : public engine::Component {
   struct Entry {
     engine::Ref<SceneObject> picture;
     std::string control;
+    float scale = 1;
   };
 
   static platform::ScreenArea areaOf(SceneObject& control) {
@@ -87,7 +94,7 @@ class TouchPictures : public engine::Component {
     return {};
   }
 
-  static void place(SceneObject& picture, SceneObject& control) {
+  static void place(SceneObject& picture, SceneObject& control, float scale) {
     const platform::ScreenArea area = areaOf(control);
     auto* rect = picture.getComponent<engine::UIRect>();
     const auto* parent = picture.transform().parent();
@@ -96,7 +103,7 @@ class TouchPictures : public engine::Component {
     // Anchored on the area (so it follows the screen's shape), then squared in canvas units.
     const engine::Vec2 span = area.size * frame->size();
     rect->set(area.min, area.min + area.size, engine::Vec2(0.5f), engine::Vec2(0),
-              engine::Vec2(std::min(span.x, span.y)) - span);
+              engine::Vec2(std::min(span.x, span.y) * scale) - span);
   }
 
   std::vector<Entry> entries_;
@@ -166,10 +173,10 @@ void zoomSlider(SceneObject& root, Hud& h) {
 // picture (the level table's scope image).
 void touchPictures(SceneObject& root, Hud& h) {
   auto& pictures = root.addComponent<TouchPictures>();
-  auto at = [&](const char* name, const char* sprite, const char* control) -> SceneObject& {
+  auto at = [&](const char* name, const char* sprite, const char* control, float scale = 1) -> SceneObject& {
     engine::Image& image = picture(root, name, sprite, Vec2(0.5f), Vec2(0), Vec2(96));
     image.setRaycastTarget(false);  // the rig takes the touches
-    pictures.add(image.object(), control);
+    pictures.add(image.object(), control, scale);
     return image.object();
   };
   h.fire1 = &at("Fire1", "Button/Fire", "Fire");
@@ -180,7 +187,7 @@ void touchPictures(SceneObject& root, Hud& h) {
   at("JumpButton", "Button/Jump", "Jump");
   at("ZoomInButton", "Button/ZoomIn", "ZoomIn");
   at("ZoomOutButton", "Button/ZoomOut", "ZoomOut");
-  at("MoveStickRim", "Touch/Stick", "MoveStick");
+  at("MoveStickRim", "Touch/Stick", "MoveStick", 0.6f);  // the stick's area is far larger than a thumb
   // Pause has no rig control: a button of the display, top left, for the thumb.
   SceneObject& pause =
       picture(root, "PauseButton", "Button/Pause", Vec2(0, 1), Vec2(64, -64), Vec2(88, 88)).object();
