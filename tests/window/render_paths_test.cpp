@@ -3,7 +3,10 @@
 // kept while nothing changes, simpler meshes for what covers few pixels, and text laid out once.
 #include <gmock/gmock.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/effects.h"
+#include "engine/render/gl/gl_batches.h"
 #include "engine/render/gl/gl_font.h"
 #include "engine/render/gl/gl_lod.h"
 #include "engine/render/gl/gl_text.h"
@@ -184,6 +187,21 @@ TEST_F(RenderPathsTest, WhatThickFogHidesIsDrawnWithASimplerMesh) {
     else
       EXPECT_EQ(stats().triangles, 2 + ball->triangleCount());
   }
+}
+
+TEST(DrawBatches, CopiesOfAnOpaqueBatchGoNearToFar) {
+  auto mesh = engine::Mesh::box();
+  engine::Material material("Grey");
+  engine::gl::BatchList list;
+  for (float z : {5.0f, 1.0f, 3.0f})
+    list.add(mesh.get(), &material, engine::gl::kLit, false, glm::translate(engine::Mat4(1), Vec3(0, 0, z)),
+             z, {Vec3(-0.5f, -0.5f, z - 0.5f), Vec3(0.5f, 0.5f, z + 0.5f)});
+  std::vector<engine::gl::Batch> batches = list.take();
+  ASSERT_EQ(batches.size(), 1u);
+  std::vector<float> order;
+  for (const engine::Mat4& m : batches[0].models) order.push_back(m[3].z);
+  EXPECT_THAT(order, testing::ElementsAre(1.0f, 3.0f, 5.0f))
+      << "the depth test then spares what the near ones hide";
 }
 
 TEST(MeshMerging, MergesOnTheGridAndKeepsFlatFacesApart) {

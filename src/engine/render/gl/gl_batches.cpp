@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -34,6 +35,7 @@ void BatchList::add(Mesh* mesh, Material* material, int look, bool blend, const 
     for (std::size_t i : same)
       if (Batch& b = batches_[i]; b.look == look) {
         b.models.push_back(model);
+        b.distances.push_back(distance);
         b.distance = std::min(b.distance, distance);
         b.bounds.encapsulate(bounds.min);
         b.bounds.encapsulate(bounds.max);
@@ -41,7 +43,7 @@ void BatchList::add(Mesh* mesh, Material* material, int look, bool blend, const 
       }
     same.push_back(batches_.size());
   }
-  batches_.push_back({mesh, material, look, blend, twoSided, {model}, 0, distance, bounds});
+  batches_.push_back({mesh, material, look, blend, twoSided, {model}, {distance}, 0, distance, bounds});
 }
 
 std::vector<Batch> BatchList::take() {
@@ -54,6 +56,19 @@ std::vector<Batch> BatchList::take() {
   });
   std::stable_sort(firstBlend, batches_.end(),
                    [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+  std::vector<std::size_t> order;
+  std::vector<Mat4> sorted;
+  for (auto b = batches_.begin(); b != firstBlend; ++b) {
+    if (b->models.size() < 2) continue;
+    order.resize(b->models.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return b->distances[x] < b->distances[y]; });
+    sorted.clear();
+    for (std::size_t i : order) sorted.push_back(b->models[i]);
+    b->models.swap(sorted);
+  }
+  for (Batch& b : batches_) b.distances.clear();
   index_.clear();
   return std::move(batches_);
 }

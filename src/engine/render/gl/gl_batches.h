@@ -55,9 +55,10 @@ struct Batch {
   bool blend;
   bool twoSided;
   std::vector<Mat4> models;
-  std::size_t first = 0;  // index of the first model in the uploaded instance data
-  float distance = 0;     // the nearest renderer's distance from the camera
-  AxisBox bounds;         // around every renderer of the batch (world space)
+  std::vector<float> distances;  // of each model from the camera (empty once taken)
+  std::size_t first = 0;         // index of the first model in the uploaded instance data
+  float distance = 0;            // the nearest renderer's distance from the camera
+  AxisBox bounds;                // around every renderer of the batch (world space)
 };
 
 class BatchList {
@@ -67,7 +68,8 @@ class BatchList {
   void add(Mesh* mesh, Material* material, int look, bool blend, const Mat4& model, float distance,
            const AxisBox& bounds);
   // Opaque batches near to far (by their nearest renderer, so that the depth test spares the
-  // shading of what they hide), then see-through ones far to near.
+  // shading of what they hide), each one's copies near to far too, then see-through ones far to
+  // near.
   std::vector<Batch> take();
 
  private:

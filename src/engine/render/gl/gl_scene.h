@@ -86,6 +86,11 @@ class SceneDrawer {
   static int drawLook(const Batch& b, const Frame& frame, bool shadowPass);
   void drawBatches(std::vector<Batch>& list, Frame& frame, const Camera& cam, Pass pass, GlFrameStats& stats);
   bool prepareShadows(const Camera& cam, const Light* sun, Frame& frame, GlFrameStats& stats);
+  // The shadow casters within `reach` of `centre`, batched.
+  std::vector<Batch> shadowCasters(const Camera& cam, const Vec3& centre, float reach, const Vec3& eye);
+  // Brings the still layer up to date and, with casters that moved, draws them over a copy of it.
+  void drawShadowLayers(std::vector<Batch>& list, int size, const Frame& frame, const Camera& cam,
+                        GlFrameStats& stats);
   static ShadowKey shadowKeyOf(const Mat4& lightViewProj, int size, const std::vector<Batch>& list);
   // Draws casters into a shadow layer of `size` texels square (cleared first unless `clear` is off).
   void drawShadowLayer(Target& layer, int size, std::vector<Batch>& list, Frame& fromSun, const Camera& cam,

@@ -48,6 +48,23 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
   const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, 2 * radius + kBehind);
   frame.lightViewProj = proj * view;
 
+  frame.shadows = mode == ShadowMode::Soft ? 2 : 1;
+  frame.shadowTexel = 1.0f / size;
+  std::vector<Batch> list = shadowCasters(cam, centre, radius + kBehind, frame.eye);
+  // A map of the same casters seen the same way is still right: keep it. Swaying and
+  // alpha-tested casters (their pictures may change) are drawn every time.
+  ShadowKey all = shadowKeyOf(frame.lightViewProj, size, list);
+  const bool sways =
+      std::any_of(list.begin(), list.end(), [](const Batch& b) { return b.look & (kWind | kCutout); });
+  if (shown_ && shown_->width() == size && !sways && all == shownKey_) return true;
+  shownKey_ = std::move(all);
+  drawShadowLayers(list, size, frame, cam, stats);
+  return true;
+}
+
+std::vector<Batch> SceneDrawer::shadowCasters(const Camera& cam, const Vec3& centre, float reach,
+                                              const Vec3& eye) {
+  const QualityLevel& q = engine_->service<QualitySettings>().current();
   // Swaying casters are left out where the view leaves them out: what is not drawn casts nothing.
   const float detail = q.detailDistance > 0 ? q.detailDistance : std::numeric_limits<float>::max();
   BatchList casters;
@@ -57,22 +74,16 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
     const Shader& shader = m.shader() ? *m.shader() : *Shader::defaultShader();
     if (shader.transparent() || lookOf(shader) == kSky) continue;
     AxisBox box = r->worldBounds();
-    if (glm::length(box.center() - centre) > radius + kBehind + glm::length(box.extents())) continue;
-    if (lookOf(shader) & kWind && boundsDistance(box, frame.eye) > detail) continue;
+    if (glm::length(box.center() - centre) > reach + glm::length(box.extents())) continue;
+    if (lookOf(shader) & kWind && boundsDistance(box, eye) > detail) continue;
     casters.add(r->mesh().get(), const_cast<Material*>(&m), lookOf(shader), false,
                 r->transform().localToWorld(), 0, box);
   }
-  std::vector<Batch> list = casters.take();
-  frame.shadows = mode == ShadowMode::Soft ? 2 : 1;
-  frame.shadowTexel = 1.0f / size;
-  // A map of the same casters seen the same way is still right: keep it. Swaying and
-  // alpha-tested casters (their pictures may change) are drawn every time.
-  ShadowKey all = shadowKeyOf(frame.lightViewProj, size, list);
-  const bool sways =
-      std::any_of(list.begin(), list.end(), [](const Batch& b) { return b.look & (kWind | kCutout); });
-  if (shown_ && shown_->width() == size && !sways && all == shownKey_) return true;
-  shownKey_ = std::move(all);
+  return casters.take();
+}
 
+void SceneDrawer::drawShadowLayers(std::vector<Batch>& list, int size, const Frame& frame, const Camera& cam,
+                                   GlFrameStats& stats) {
   // The casters that stood still since the last frame are drawn into a layer that is kept while
   // they stay so; the others are drawn over a copy of it each frame.
   std::vector<Batch> still, moving;
@@ -96,7 +107,7 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
   }
   if (moving.empty()) {
     shown_ = &stillLayer_;
-    return true;
+    return;
   }
   movingLayer_.ensure(size, size, Target::Depth::Texture, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, stillLayer_.framebuffer());
@@ -104,7 +115,6 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
   glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   drawShadowLayer(movingLayer_, size, moving, fromSun, cam, stats, false);
   shown_ = &movingLayer_;
-  return true;
 }
 
 SceneDrawer::ShadowKey SceneDrawer::shadowKeyOf(const Mat4& lightViewProj, int size,
