@@ -69,6 +69,17 @@ const char* expectedReason(Expect e) {
 
 }  // namespace
 
+const char* HuntPilot::phaseName(Phase p) {
+  switch (p) {
+    case Phase::Menu: return "level list";
+    case Phase::Briefing: return "cutscene and briefing";
+    case Phase::Hunting: return "hunt";
+    case Phase::Leaving: return "end screen";
+    case Phase::Done: break;
+  }
+  return "end";
+}
+
 std::string hashText(std::uint64_t hash) { return fmt::format("{:016x}", hash); }
 
 HuntPilot::HuntPilot(engine::Engine& engine, int mode, int level, Expect expect, bool skipCutscene)
@@ -90,6 +101,13 @@ bool HuntPilot::afterFrame() {
   if (engine_.activeScene().name == content::kHuntScene) {
     if (huntFrame_ < 0) startTime_ = engine_.time().now();
     ++huntFrame_;
+  }
+  if (phase_ != lastPhase_) lastPhase_ = phase_, stepFrames_ = 0;
+  if (phase_ != Phase::Hunting && phase_ != Phase::Done && ++stepFrames_ > kMaxStepFrames) {
+    finish("stalled",
+           fmt::format("no way on from the {} after {} frames", phaseName(phase_), kMaxStepFrames));
+    phase_ = Phase::Done;
+    return true;
   }
   if (phase_ == Phase::Done || frame_ < waitUntil_) return phase_ == Phase::Done;
   switch (phase_) {

@@ -35,6 +35,9 @@ class HuntPilot {
  public:
   // A hunt that has not reached its end screen after this many game seconds is "stalled".
   static constexpr double kMaxGameSeconds = 900;
+  // Outside the hunt proper (the level list, the cutscene and briefing, the way out) a step that
+  // has not moved on after this many frames is "stalled" too, even with game time stopped.
+  static constexpr long long kMaxStepFrames = 60 * 120;
 
   // `skipCutscene`: press the opening cutscene's SKIP once it shows, else wait for its hand-over.
   HuntPilot(engine::Engine& engine, int mode, int level, Expect expect, bool skipCutscene = true);
@@ -46,6 +49,7 @@ class HuntPilot {
  private:
   enum class Phase { Menu, Briefing, Hunting, Leaving, Done };
 
+  static const char* phaseName(Phase p);
   void menu();
   void briefing();
   void hunt();
@@ -67,6 +71,8 @@ class HuntPilot {
   long long frame_ = 0;       // frames since this pilot started
   long long huntFrame_ = -1;  // frames since the hunt scene started
   long long waitUntil_ = 0;   // no new input before this frame
+  long long stepFrames_ = 0;  // frames in the current phase
+  Phase lastPhase_ = Phase::Menu;
   double startTime_ = 0;
   int zoomWanted_ = 0;
   bool alerted_ = false;

@@ -138,6 +138,17 @@ INSTANTIATE_TEST_SUITE_P(Roads, FailureRoadEndToEnd, testing::ValuesIn(kRoads),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The same seed and the same input: the same hunt, here and in a child process.
+// A completed hunt stops time on its result screen; the next hunt of the same run, entered from
+// the level list, still plays (its opening and briefing run in game time).
+TEST_F(HuntEndToEnd, ASecondHuntInTheSameRunPlays) {
+  for (int level : {1, 3}) {
+    SCOPED_TRACE(level);
+    const auto lines = autoplay({0, level, app::Expect::Win});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["result"], "won") << lines[0].dump();
+  }
+}
+
 TEST_F(HuntEndToEnd, SameSeedSameHunt) {
   const app::AutoplayPlan plan{0, 5, app::Expect::Win};
   const std::string first = autoplay(plan)[0]["hash"];

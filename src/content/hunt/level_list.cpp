@@ -16,6 +16,9 @@ void choose(engine::Engine& engine, int mode, int level) {
 }
 
 void buildLevelList(engine::Engine& engine) {
+  // A hunt left from its result or pause screen stopped time; the list, and the hunt it starts,
+  // run at full speed.
+  engine.time().setScale(1);
   engine::SceneObject& c = hunt::canvas(engine, "Menu Canvas", 0);
   hunt::label(c, "Title", hunt::Vec2(0.2f, 0.86f), hunt::Vec2(0.8f, 0.96f), 40,
               engine::TextAlign::MiddleCenter, "Choose a hunt");
