@@ -10,6 +10,8 @@
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/storage/storage.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/event_system.h"
 #include "platform/first_person_controller.h"
 #include "platform/touch_controls.h"
 #include "rifle/Gun.h"
@@ -140,11 +142,26 @@ void FPSInputController::move() {
   FPSmotor->breathHoldTarget = sprint ? 0.0f : 1.0f;
 }
 
+// The mouse buttons also report as "Fire1" and "Fire2"; a click meant for a control must not
+// also take a shot (the X-ray button sits over the view the rifle aims through).
+bool FPSInputController::mouseOnControl() {
+  auto& input = engine().service<engine::Input>();
+  if (input.getMouseButtonDown(0) || input.getMouseButtonDown(1)) {
+    auto* events = engine().findService<engine::EventSystem>();
+    engine::SceneObject* hit = events ? events->topmost(input.mousePosition()) : nullptr;
+    mouseOnControl_ = hit && hit->getComponentInParent<engine::Selectable>() != nullptr;
+  } else if (!input.getMouseButton(0) && !input.getMouseButton(1)) {
+    mouseOnControl_ = false;
+  }
+  return mouseOnControl_;
+}
+
 void FPSInputController::rifleCommands() {
   auto& input = engine().service<engine::Input>();
   GunHanddle& holder = *gunHanddle;
-  if (input.getButton("Fire1")) holder.Shoot();
-  if (input.getButtonDown("Fire2")) holder.Zoom();
+  const bool control = mouseOnControl();
+  if (input.getButton("Fire1") && !control) holder.Shoot();
+  if (input.getButtonDown("Fire2") && !control) holder.Zoom();
   float wheel = input.getAxis("Mouse ScrollWheel");
   if (wheel > 0)
     holder.ZoomAdjust(1);

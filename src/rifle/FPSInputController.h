@@ -2,7 +2,9 @@
 // The player's input controller: every frame it turns the named buttons and axes ("Fire1",
 // "Fire2", "Jump", "Mouse X", "Mouse Y", "Horizontal", "Vertical", "Mouse ScrollWheel") and a few
 // keys into rifle commands on the holder and look and movement on the first-person controller.
-// Mouse and keyboard, gamepads and the touch-controls rig all report under those names.
+// Mouse and keyboard, gamepads and the touch-controls rig all report under those names. A mouse
+// press that lands on an on-screen control (the X-ray button, a menu button, the zoom slider) is
+// that control's: while it is held it neither fires ("Fire1") nor raises the scope ("Fire2").
 //
 // Beyond the rifle's own zoomed sensitivity the player keeps a scoped sensitivity per zoom level
 // and an inverted vertical look (AimPreferences, stored preferences). A multiplier of 1 keeps the
@@ -74,12 +76,14 @@ class FPSInputController : public engine::Component {
   void look();
   void move();
   void rifleCommands();
+  bool mouseOnControl();
   float zoomedLookScale() const;
   void warnMissing(unsigned bit, const char* what);
 
   AimPreferences prefs_;
   float lookScale_ = 1;
   unsigned warned_ = 0;
+  bool mouseOnControl_ = false;  // the held mouse press began on an on-screen control
 };
 
 }  // namespace Footsteps

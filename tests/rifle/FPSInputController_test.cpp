@@ -13,6 +13,9 @@
 #include "engine/input/scripted_input.h"
 #include "engine/render/screen.h"
 #include "engine/storage/storage.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
 #include "platform/touch_controls.h"
 #include "rifle_fixture.h"
 
@@ -104,6 +107,29 @@ TEST_F(InputControllerTest, Fire2TogglesTheScopeOnThePressOnly) {
   script().tapButton("Fire2");
   step(3);
   EXPECT_FALSE(gun->Zooming);
+}
+
+// A mouse press on an on-screen control (the X-ray button) is the control's: neither button fires
+// or raises the scope while it is held; the same press on the open view fires.
+TEST_F(InputControllerTest, MousePressOnAControlNeitherFiresNorZooms) {
+  engine::SceneObject& canvas = eng().createObject("Canvas");
+  canvas.addComponent<engine::Canvas>();
+  engine::SceneObject& control = eng().createObject("Control", &canvas.transform());
+  control.addComponent<engine::UIRect>().set(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(100, 100));
+  control.addComponent<engine::Image>();
+  int clicks = 0;
+  control.addComponent<engine::Button>().onClick.add([&clicks] { ++clicks; });
+  step();
+  const Vec2 on = engine::uiScreenRect(control).center();
+  for (int button : {0, 1}) {
+    SCOPED_TRACE(button);
+    script().movePointer(on).pressMouse(button).wait(20).releaseMouse(button);
+    EXPECT_EQ(countShots(30), 0);
+    EXPECT_FALSE(gun->Zooming);
+  }
+  EXPECT_EQ(clicks, 1);  // the left button clicked it
+  script().movePointer(on + Vec2(200, 0)).pressMouse(0).wait(1).releaseMouse(0);
+  EXPECT_EQ(countShots(10), 1);
 }
 
 TEST_F(InputControllerTest, WheelStepsTheZoomLevelWithinTheRifle) {
