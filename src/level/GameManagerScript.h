@@ -101,7 +101,9 @@ class GameManagerScript : public engine::Component {
   void LevelComplete();
 
   // State for tests and the scene dump.
-  bool gameOverShown() const { return once; }
+  // The failure screen is up: from the per-frame checks or a direct GameOver() (a refused organ
+  // kill, a shot at the prey).
+  bool gameOverShown() const { return failed; }
   bool levelCompleteShown() const { return LvlOnce; }
   bool completionScheduled() const { return LvlOnce1; }
   bool preyDied() const { return preyDeath; }  // the prey's death has come due
