@@ -70,6 +70,7 @@ int autoplay(engine::Engine& engine, const Options& o, engine::Window* window, s
                 : o.expectFail == "prey"   ? Expect::Prey
                 : o.expectFail == "player" ? Expect::Player
                 : o.expectFail == "line"   ? Expect::Line
+                : o.expectFail == "organ"  ? Expect::Organ
                                            : Expect::Win;
   Screenshots shots(o.screenshot, o.screenshotAt);
   int code = runAutoplay(engine, plan, window, out, g_stop, [&] { shots.afterFrame(engine); });
@@ -111,8 +112,8 @@ int readAutoplay(const CLI::App& cli, const std::string& mode, const std::string
     o.autoplayLevel = *n;
   }
   if (cli.count("--expect-fail") > 0 && o.expectFail != "time" && o.expectFail != "prey" &&
-      o.expectFail != "player" && o.expectFail != "line")
-    return refuse(err, "--expect-fail", o.expectFail, "time, prey, player or line");
+      o.expectFail != "player" && o.expectFail != "line" && o.expectFail != "organ")
+    return refuse(err, "--expect-fail", o.expectFail, "time, prey, player, line or organ");
   // Headless unless a window is asked for, or a screenshot (which needs a drawn frame).
   if (o.autoplay && cli.count("--window") == 0 && !o.fullscreen && o.screenshot.empty()) o.headless = true;
   return -1;
@@ -202,8 +203,9 @@ int parseOptions(int argc, const char* const* argv, Options& o, std::ostream& ou
       ->type_name("herbi|carni");
   cli.add_option("--level", level, "With --autoplay: play only this level (1 to 10), or all (default)")
       ->type_name("N|all");
-  cli.add_option("--expect-fail", o.expectFail,
-                 "With --autoplay: walk a failure road instead of winning (time, prey, player or line)")
+  cli.add_option(
+         "--expect-fail", o.expectFail,
+         "With --autoplay: walk a failure road instead of winning (time, prey, player, line or organ)")
       ->type_name("ROAD");
   cli.add_flag("--watch-cutscene", o.watchCutscene,
                "With --autoplay: sit through each hunt's opening cutscene to its own hand-over instead of "

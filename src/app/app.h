@@ -24,13 +24,13 @@ struct Options {
   bool fullscreen = false;
   bool touch = false;  // --touch: on-screen controls shown before any touch
   bool dumpScene = false;
-  // --autoplay [--mode herbi|carni] [--level N|all] [--expect-fail time|prey|player]
+  // --autoplay [--mode herbi|carni] [--level N|all] [--expect-fail time|prey|player|line|organ]
   // [--watch-cutscene]: the scripted
   // player plays hunts (headless unless --window or --fullscreen is given).
   bool autoplay = false;
   int autoplayMode = -1;       // -1 both, 0 herbi, 1 carni
   int autoplayLevel = 0;       // 0 all
-  std::string expectFail;      // empty, "time", "prey" or "player"
+  std::string expectFail;      // empty, "time", "prey", "player", "line" or "organ"
   bool watchCutscene = false;  // --watch-cutscene: wait for the opening's own hand-over, not SKIP
 };
 

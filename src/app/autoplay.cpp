@@ -18,13 +18,15 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kStartupFrames = 120;  // long enough for the ad service to ask for consent
 
-// The levels where a failure road can be walked: a countdown, a wild animal, a prey, a finish line.
+// The levels where a failure road can be walked: a countdown, a wild animal, a prey, a finish line,
+// an organ shot.
 std::vector<int> roadLevels(Expect e, int mode) {
   switch (e) {
     case Expect::Time: return {4};
     case Expect::Player: return mode == 0 ? std::vector<int>{1} : std::vector<int>{};
     case Expect::Prey: return mode == 0 ? std::vector<int>{7} : std::vector<int>{};
     case Expect::Line: return mode == 1 ? std::vector<int>{1} : std::vector<int>{};
+    case Expect::Organ: return {mode == 0 ? 10 : 2};
     case Expect::Win: break;
   }
   return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};

@@ -12,6 +12,7 @@
 #include "content/hunt/level_list.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -20,9 +21,11 @@
 #include "level/TextTyper.h"
 #include "level/Timer.h"
 #include "platform/first_person_controller.h"
+#include "rifle/AnimalInfraredHandling.h"
 #include "rifle/DamageManager.h"
 #include "rifle/FPSInputController.h"
 #include "rifle/Gun.h"
+#include "rifle/infrared.h"
 
 namespace app {
 namespace {
@@ -63,8 +66,21 @@ const char* expectedReason(Expect e) {
     case Expect::Prey: return "prey killed";
     case Expect::Player: return "player killed";
     case Expect::Line: return "target through the line";
+    case Expect::Organ: return "body shot on an organ level";
   }
   return "";
+}
+
+// The X-ray view when the level asks for an organ shot and offers the view.
+rifle::infrared* organView() {
+  const auto* table = level::LevelManager::instance.get();
+  rifle::infrared* view = rifle::infrared::Instance.get();
+  return table && table->Infrared_Level && view && view->EnableInfraredInGame ? view : nullptr;
+}
+
+// Entry `index` of a list of screen objects when it is showing.
+SceneObject* showing(const std::vector<engine::Ref<SceneObject>>& list, std::size_t index) {
+  return index < list.size() && shown(list[index]) ? list[index].get() : nullptr;
 }
 
 }  // namespace
@@ -134,11 +150,10 @@ void HuntPilot::menu() {
   bool prey = false, wild = false, line = false;
   for (const auto& a : row->animals)
     prey |= !a.target, wild |= a.wild && a.mover == content::Mover::General, line |= a.line > 0;
-  const char* why = expect_ == Expect::Win && *row->waitsFor ? row->waitsFor
-                    : expect_ == Expect::Prey && !prey       ? "no prey on this level"
-                    : expect_ == Expect::Player && !wild     ? "no wild animal on this level"
-                    : expect_ == Expect::Line && !line       ? "no finish line on this level"
-                                                             : nullptr;
+  const char* why = expect_ == Expect::Prey && !prey     ? "no prey on this level"
+                    : expect_ == Expect::Player && !wild ? "no wild animal on this level"
+                    : expect_ == Expect::Line && !line   ? "no finish line on this level"
+                                                         : nullptr;
   if (why) return finish("skipped", fmt::format("waits for {}", why)), void(phase_ = Phase::Done);
   if (engine_.activeScene().name != content::kMainMenuScene) return;
   if (SceneObject* b = engine_.find(content::levelButtonName(result_.mode, result_.level))) {
@@ -205,9 +220,11 @@ bool HuntPilot::ended() {
   for (const auto& a : content::huntLevel(result_.mode, result_.level)->animals) line |= a.line > 0;
   const char* why = actors::SelfDamage::gameOver ? "player killed"
                     : Timer::timeOver            ? "time over"
-                    : gm->preyDied()             ? "prey killed"
-                    : line                       ? "target through the line"
-                                                 : "hunt failed";
+                    : level::LevelManager::instance && level::LevelManager::instance->organShotMissed
+                        ? "body shot on an organ level"
+                    : gm->preyDied() ? "prey killed"
+                    : line           ? "target through the line"
+                                     : "hunt failed";
   return finish("lost", why), true;
 }
 
@@ -236,6 +253,12 @@ void HuntPilot::hunt() {
     finish("skipped", "waits for no countdown on this level");
     return void(phase_ = Phase::Leaving);
   }
+  if (expect_ == Expect::Organ && table && level::LevelManager::levelsActivated && !organView()) {
+    finish("skipped", "waits for no organ shot on this level");
+    return void(phase_ = Phase::Leaving);
+  }
+  // The X-ray tutorial's fire step holds the look still with the organ under the crosshair.
+  if (tutorialFire()) return;
   Footsteps::Gun* gun = Footsteps::Gun::Instance.get();
   // The rifle is not live yet, or the bullet camera has the view (it switches the player's
   // controller off and slows time): wait. A rifle only asked for its bullet-camera turn (a shot
@@ -264,9 +287,52 @@ void HuntPilot::noteKills() {
   }
 }
 
+// The organ the level names on `animal` (the nearest of its kind to `eye`), or nullptr.
+SceneObject* HuntPilot::organOf(SceneObject& animal, const Vec3& eye) const {
+  const rifle::infrared* view = organView();
+  const auto* organs = animal.getComponent<rifle::AnimalInfraredHandling>();
+  if (!view || !organs) return nullptr;
+  const char* kind = view->Heart ? "Heart" : view->Lung ? "Lung" : view->Brain ? "Brain" : "";
+  SceneObject* nearest = nullptr;
+  for (const auto& organ : organs->InternalOrgans)
+    if (organ && organ->compareTag(kind) &&
+        (!nearest || glm::distance(organ->transform().position(), eye) <
+                         glm::distance(nearest->transform().position(), eye)))
+      nearest = organ.get();
+  return nearest;
+}
+
+// The scope goes up with "Fire2", or during the X-ray tutorial with its highlighted zoom button.
+bool HuntPilot::scopeUp(SceneObject* zoomCopy) {
+  if (zoomCopy)
+    click(*zoomCopy);
+  else
+    engine_.service<engine::Input>().script().tapButton("Fire2");
+  waitUntil_ = frame_ + 3;
+  return true;
+}
+
+// The X-ray tutorial's fire step: with the organ under the crosshair the rifle has frozen the
+// animal and the look; the highlighted fire button takes the shot.
+bool HuntPilot::tutorialFire() {
+  rifle::infrared* view = organView();
+  Footsteps::Gun* gun = Footsteps::Gun::Instance.get();
+  if (expect_ != Expect::Win || !view || !view->InfraredTutorial || !view->InfraredIsOn || !gun ||
+      !gun->InternalOrganAtTarget || gun->state() != 0 || gun->AmmoIn < 1)
+    return false;
+  SceneObject* fire = showing(view->ButtonObjs, 0);
+  if (!fire) return false;
+  click(*fire);
+  ++result_.shots;
+  record(static_cast<std::uint64_t>(huntFrame_) << 32 | static_cast<std::uint64_t>(result_.shots));
+  return true;
+}
+
 // Scope in to a zoom level for the distance, turn the view onto the body (or, for a near miss, onto
 // the ground 2 m short of the animal, inside its alert volume) with the look axes, hold the breath,
-// and fire once the aim is steady on it.
+// and fire once the aim is steady on it. On an
+// organ level the scope goes to its last zoom level and the X-ray button is pressed first; then
+// the aim is the organ the level names (to win) or the rear of the body, clear of the organs.
 void HuntPilot::aimAndFire(SceneObject& animal, bool nearMiss) {
   Footsteps::Gun& gun = *Footsteps::Gun::Instance;
   auto& script = engine_.service<engine::Input>().script();
@@ -276,22 +342,34 @@ void HuntPilot::aimAndFire(SceneObject& animal, bool nearMiss) {
   SceneObject* body = child(&animal, "Model/Body");
   if (!camera || !fps || !input || !body) return;
   const Vec3 eye = camera->transform().position();
-  Vec3 aim = body->transform().position();
+  rifle::infrared* view = organView();
+  SceneObject* organ = view && expect_ == Expect::Win ? organOf(animal, eye) : nullptr;
+  const auto* box = body->getComponent<engine::BoxCollider>();
+  const float rear = view && !organ && box ? 0.35f * box->size().z : 0;
+  Vec3 aim = organ ? organ->transform().position()
+                   : body->transform().position() - body->transform().forward() * rear;
   if (nearMiss) {
     const Vec3 feet = animal.transform().position();
     const Vec3 back(eye.x - feet.x, 0, eye.z - feet.z);
     aim = feet + 2.0f * glm::normalize(back);
   }
   const float distance = glm::distance(aim, eye);
-  const int zoom = distance < 70 ? 1 : distance < 140 ? 2 : 3;
+  const int top = static_cast<int>(gun.ZoomFOVLists.size()) - 1;
+  const int zoom = view ? std::max(top, 0) : distance < 70 ? 1 : distance < 140 ? 2 : 3;
   if (!gun.Zooming) {
-    script.tapButton("Fire2");
-    waitUntil_ = frame_ + 3;
+    scopeUp(view && view->InfraredTutorial ? showing(view->ButtonObjs, 1) : nullptr);
     return;
   }
   if (gun.IndexZoom != zoom && !gun.ZoomFOVLists.empty()) {
     script.scroll(gun.IndexZoom < zoom ? 1.0f : -1.0f);
     waitUntil_ = frame_ + 2;
+    return;
+  }
+  if (view && !view->InfraredIsOn) {
+    // The tutorial highlights its own copy of the X-ray button; either switches the view on.
+    SceneObject* button = view->InfraredTutorial ? showing(view->ButtonObjs, 2) : nullptr;
+    if (!button && shown(view->InfraredButtonObj)) button = view->InfraredButtonObj.get();
+    if (button) click(*button);
     return;
   }
   script.pressButton("Breath");
@@ -309,10 +387,13 @@ void HuntPilot::aimAndFire(SceneObject& animal, bool nearMiss) {
   const float perY = fps->sensitivityY * fps->sensitivityYMult * scale;
   if (perX > 0) script.setAxis("Mouse X", (0.5f * yawError + 0.5f * drift.x) / perX, 1);
   if (perY > 0) script.setAxis("Mouse Y", (0.5f * pitchError + 0.5f * drift.y) / perY, 1);
-  // A quarter of the body's half height, as seen from the stand.
-  const float tolerance = glm::degrees(std::atan(0.08f / distance));
+  // A quarter of the body's half height, or half the organ's radius, as seen from the stand.
+  const auto* capsule = organ ? organ->getComponent<engine::CapsuleCollider>() : nullptr;
+  const float tolerance = glm::degrees(std::atan((capsule ? 0.5f * capsule->radius() : 0.08f) / distance));
+  // Through the X-ray view the rifle shows whether the crosshair rests on an organ.
+  const bool onMark = !view || gun.InternalOrganAtTarget == (organ != nullptr);
   const bool steady =
-      fps->breath() < 0.1f && std::abs(yawError) < tolerance && std::abs(pitchError) < tolerance;
+      fps->breath() < 0.1f && std::abs(yawError) < tolerance && std::abs(pitchError) < tolerance && onMark;
   // The round in the chamber counts, also with the magazine empty (firing it starts the reload).
   if (!steady || gun.state() != 0 || gun.AmmoIn < 1) return;
   script.tapButton("Fire1");

@@ -6,9 +6,11 @@
 // the briefing's continue button, turns and zooms with
 // the look axes and the scope buttons, holds its breath, fires, and leaves through "Home".
 //
-// What it expects decides how it plays: to win, it shoots every target; to walk a failure road it
-// holds fire (time over, the prey taken, a target through its finish line) or alerts a wild
-// animal with a shot into the ground beside it and waits for it (player killed).
+// What it expects decides how it plays: to win, it shoots every target (on an organ level through
+// the X-ray view, at the organ the level names); to walk a failure road it holds fire (time over,
+// the prey taken, a target through its finish line), alerts a wild animal with a shot into the
+// ground beside it and waits for it (player killed), or on an organ level shoots the body with the
+// X-ray view on (body shot on an organ level).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@
 
 namespace app {
 
-enum class Expect { Win, Time, Prey, Player, Line };
+enum class Expect { Win, Time, Prey, Player, Line, Organ };
 
 struct HuntResult {
   int mode = 0;
@@ -59,6 +61,9 @@ class HuntPilot {
   void click(engine::SceneObject& target);
   engine::SceneObject* target() const;
   void aimAndFire(engine::SceneObject& animal, bool nearMiss);
+  bool tutorialFire();
+  bool scopeUp(engine::SceneObject* zoomCopy);
+  engine::SceneObject* organOf(engine::SceneObject& animal, const engine::Vec3& eye) const;
   void record(std::uint64_t value);
   void logAnimals();
   void noteKills();
@@ -75,10 +80,9 @@ class HuntPilot {
   Phase lastPhase_ = Phase::Menu;
   double startTime_ = 0;
   int zoomWanted_ = 0;
-  bool alerted_ = false;
+  bool alerted_ = false;                             // the near miss of the player road was fired
   const engine::SceneObject* lastTarget_ = nullptr;  // compared only, never followed
-  engine::Vec2 lastWant_{
-      0};  // its direction last frame (yaw, pitch degrees)  // the near miss of the player road was fired
+  engine::Vec2 lastWant_{0};                         // its direction last frame (yaw, pitch degrees)
   std::vector<std::string> killed_;
 };
 

@@ -73,20 +73,14 @@ int targets(const content::HuntLevel& row) {
 
 class EveryLevel : public HuntEndToEnd, public testing::WithParamInterface<int> {};
 
-// Each level is won with every target killed, or (organ shots) passed over with its reason.
-TEST_P(EveryLevel, IsWonOrWaitsForWhatItNeeds) {
+// Each level is won with every target killed (on an organ level, by a shot at its organ).
+TEST_P(EveryLevel, IsWon) {
   const content::HuntLevel& row = content::kHuntLevels[static_cast<std::size_t>(GetParam())];
   int code = -1;
   const auto lines = autoplay({row.mode, row.level, app::Expect::Win}, &code);
   ASSERT_EQ(lines.size(), 1u);
   const json& r = lines[0];
   SCOPED_TRACE(r.dump());
-  if (*row.waitsFor) {
-    EXPECT_EQ(r["result"], "skipped");
-    EXPECT_THAT(r["reason"].get<std::string>(), testing::HasSubstr(row.waitsFor));
-    EXPECT_EQ(code, app::kAutoplayFailedExitCode);  // nothing was played
-    return;
-  }
   EXPECT_EQ(code, 0);
   EXPECT_EQ(r["result"], "won");
   EXPECT_EQ(r["reason"], "all targets killed");
@@ -109,13 +103,16 @@ struct Road {
   int mode, level;
   const char* reason;
   const char* name;
+  int kills;  // the organ road's body kill is made, and refused
 };
 // Holding fire on a timed level runs the clock out, near the bears the prey is taken, and the
-// walking ibex crosses its finish line; a near miss brings a wild animal onto the stand.
-const Road kRoads[] = {{app::Expect::Time, 0, 4, "time over", "Time"},
-                       {app::Expect::Prey, 0, 7, "prey killed", "Prey"},
-                       {app::Expect::Line, 1, 1, "target through the line", "Line"},
-                       {app::Expect::Player, 0, 1, "player killed", "Player"}};
+// walking ibex crosses its finish line; a near miss brings a wild animal onto the stand; a body
+// shot through the X-ray view on an organ level is refused.
+const Road kRoads[] = {{app::Expect::Time, 0, 4, "time over", "Time", 0},
+                       {app::Expect::Prey, 0, 7, "prey killed", "Prey", 0},
+                       {app::Expect::Line, 1, 1, "target through the line", "Line", 0},
+                       {app::Expect::Player, 0, 1, "player killed", "Player", 0},
+                       {app::Expect::Organ, 0, 10, "body shot on an organ level", "Organ", 1}};
 
 void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
 
@@ -128,7 +125,7 @@ TEST_P(FailureRoadEndToEnd, FailureRoadsEndAsScripted) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["result"], "lost") << lines[0].dump();
   EXPECT_EQ(lines[0]["reason"], c.reason);
-  EXPECT_EQ(lines[0]["kills"], 0);
+  EXPECT_EQ(lines[0]["kills"], c.kills);
   EXPECT_TRUE(lines[0]["expected"].get<bool>());
   EXPECT_EQ(code, 0);
   EXPECT_EQ(eng().activeScene().name, content::kMainMenuScene);  // left through "Home"

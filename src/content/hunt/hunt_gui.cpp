@@ -161,6 +161,12 @@ void huntController(const HuntWorld& world, GameManagerScript& gm, const Hud& h,
   gm.ObjectsWhichYouWantTo_Disable = {h.root};
   gm.DisableObjectsAtTheEnd = {h.fire1, h.fire2};
   gm.fade = &f;
+  // The X-ray view's organ camera rides the view camera of whichever rifle the level uses.
+  gm.InfraredCamera = world.organCamera;
+  for (SceneObject* rig : world.snipers) {
+    engine::Transform* eye = rig->transform().find("MainCamera");
+    gm.GunInfraredCameraPos.emplace_back(eye ? &eye->object() : nullptr);
+  }
   for (SceneObject* rig : world.snipers)
     if (auto* gun = rig->getComponentInChildren<Footsteps::Gun>(true))
       gun->gameplayGUI = h.root->getComponent<engine::UIGroup>();

@@ -56,8 +56,6 @@ constexpr AnimalPlacement kC10[] = {{"Lion1", "Lion", 140, -4, true, true, P}, {
                                     {"Lion3", "Lion", 200, 4, true, true, P}, {"Lion4", "Lion", 230, 8, true, true, P}};
 // clang-format on
 
-constexpr const char* kXray = "the X-ray view (organ shot)";
-
 }  // namespace
 
 // Slots 14, 15 and 20 carry the snow levels; the others stand in the forest.
@@ -73,10 +71,10 @@ const std::array<float, kTimeSlots> kHuntTimers = {120, 150, 150, 150, 120, 150,
                                                    150, 150, 150, 150, 150, 150, 150, 150, 150};
 
 const std::array<HuntLevel, kHuntLevelCount> kHuntLevels = {{
-    {0, 1, 0, kH1},  {0, 2, 1, kH2, kXray},  {0, 3, 10, kH3},        {0, 4, 3, kH4},  {0, 5, 4, kH5},
-    {0, 6, 18, kH6}, {0, 7, 21, kH7},        {0, 8, 8, kH8},         {0, 9, 8, kH9},  {0, 10, 9, kH10, kXray},
-    {1, 1, 7, kC1},  {1, 2, 14, kC2, kXray}, {1, 3, 16, kC3},        {1, 4, 8, kC4},  {1, 5, 17, kC5, kXray},
-    {1, 6, 15, kC6}, {1, 7, 20, kC7},        {1, 8, 17, kC8, kXray}, {1, 9, 19, kC9}, {1, 10, 19, kC10},
+    {0, 1, 0, kH1},  {0, 2, 1, kH2},  {0, 3, 10, kH3}, {0, 4, 3, kH4},  {0, 5, 4, kH5},
+    {0, 6, 18, kH6}, {0, 7, 21, kH7}, {0, 8, 8, kH8},  {0, 9, 8, kH9},  {0, 10, 9, kH10},
+    {1, 1, 7, kC1},  {1, 2, 14, kC2}, {1, 3, 16, kC3}, {1, 4, 8, kC4},  {1, 5, 17, kC5},
+    {1, 6, 15, kC6}, {1, 7, 20, kC7}, {1, 8, 17, kC8}, {1, 9, 19, kC9}, {1, 10, 19, kC10},
 }};
 
 const HuntLevel* huntLevel(int mode, int level) {

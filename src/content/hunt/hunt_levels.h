@@ -57,9 +57,6 @@ struct HuntLevel {
   int level;      // 1 to 10
   int spawnSlot;  // the level table's spawn slot for this level
   std::span<const AnimalPlacement> animals;
-  // Empty when the level can be won with what the game has; else what winning it waits for
-  // (an organ shot needs the X-ray view).
-  const char* waitsFor = "";
 };
 
 inline constexpr int kHuntLevelCount = 20;

@@ -15,6 +15,7 @@ struct HuntWorld {
   std::vector<engine::SceneObject*> herbi, carni;  // level groups, by level number - 1
   std::vector<engine::SceneObject*> spawnPoints;
   std::array<engine::SceneObject*, 9> snipers{};  // the player rigs holding rifles 1 to 9
+  engine::SceneObject* organCamera = nullptr;     // the X-ray view's organ camera
 };
 
 // The two controller objects, both switched off as built: the opening switches them on.

@@ -13,9 +13,11 @@
 #include "content/hunt/hunt_parts.h"
 #include "content/landscapes/landscape.h"
 #include "content/people/people.h"
+#include "content/rifles/xray_view.h"
 #include "engine/core/content_error.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/camera.h"
+#include "rifle/infrared.h"
 
 namespace content {
 namespace {
@@ -201,6 +203,10 @@ void buildHunt(engine::Engine& engine) {
     rig.setActive(false);
     world.snipers[static_cast<std::size_t>(i)] = &rig;
   }
+  // The X-ray view exists before the level table, which offers it on the organ levels. Its organ
+  // camera starts under rifle 1's view; the hunt controller mounts it on the level's rifle.
+  if (engine::Transform* view = world.snipers[0]->transform().find("MainCamera"))
+    world.organCamera = addXrayView(engine, view->object()).CameraInternalOrgan.get();
   briefingCamera(engine, world);
   const hunt::HuntControllers controllers = hunt::buildHuntControllers(engine, world);
   opening(engine, world, controllers);
