@@ -17,6 +17,7 @@
 #include "engine/core/content_error.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/camera.h"
+#include "engine/render/effects.h"
 #include "rifle/infrared.h"
 
 namespace content {
@@ -188,6 +189,17 @@ void opening(engine::Engine& engine, const hunt::HuntWorld& world, const hunt::H
   addHuntOpening(engine, parts);
 }
 
+// The X-ray view's heat look on a rifle's view camera, off until the view goes on. Its palette is
+// dark: the night-vision gain that follows it then spreads the day scene over the whole green
+// range, so ground, trees and the see-through skins stay apart (the default palette is bright
+// enough that a daylit view saturates to one flat green).
+void xrayLook(SceneObject& eye) {
+  auto& heat = eye.addComponent<engine::InfraredEffect>();
+  heat.coldColor = Vec3(0.0f, 0.02f, 0.1f);
+  heat.hotColor = Vec3(0.35f, 0.15f, 0.2f);
+  heat.turnOff();
+}
+
 void buildHunt(engine::Engine& engine) {
   Grounds grounds;
   grounds.forest = placeGround(engine, kForestGround, Vec3(0));
@@ -200,6 +212,7 @@ void buildHunt(engine::Engine& engine) {
     (level.mode == 0 ? world.herbi : world.carni).push_back(&levelGroup(engine, grounds, level));
   for (int i = 0; i < 9; ++i) {
     SceneObject& rig = makeHunter(engine, "Sniper" + std::to_string(i + 1), i + 1);
+    if (engine::Transform* eye = rig.transform().find("MainCamera")) xrayLook(eye->object());
     rig.setActive(false);
     world.snipers[static_cast<std::size_t>(i)] = &rig;
   }
