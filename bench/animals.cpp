@@ -12,16 +12,15 @@
 #include <string>
 
 #include "actors/WaypointGroup.h"
+#include "app/autoplay.h"
 #include "app/hunt_pilot.h"
 #include "bench_fixture.h"
 #include "content/animals/locomotion.h"
 #include "content/animals/predators.h"
 #include "content/animals/prey.h"
 #include "content/content.h"
-#include "content/hunt/level_list.h"
 #include "content/landscapes/landscape.h"
 #include "level/LevelManager.h"
-#include "platform/ads_client.h"
 #include "rifle/Gun.h"
 
 namespace {
@@ -33,22 +32,11 @@ void framesPerSecond(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The start-up scene as a player passes it (consent answered), then the level list.
-void toLevelList(engine::Engine& e) {
-  e.loadScene(0);
-  for (int f = 0; f < 120; ++f) {
-    e.stepFrame(kFrame);
-    if (auto* ads = platform::AdsClient::find(e); ads && ads->consentDialogShown())
-      ads->setConsent(platform::AdConsent::NoAds);
-  }
-  e.loadScene(content::kMainMenuScene);
-}
-
 void BM_BusiestLevelFrame(benchmark::State& state) {
   bench::DataFolderEngine fixture;
   engine::Engine& e = fixture.eng;
   content::registerContent(e);
-  toLevelList(e);
+  app::passStartup(e);
   const bool carni = state.range(0) != 0;
   state.SetLabel(carni ? "Carni 9" : "Herbi 7");
   // Both hold fire: the countdown (Carni 9) and the prey (Herbi 7) end the hunt long after.

@@ -9,28 +9,16 @@
 
 #include <chrono>
 
+#include "app/autoplay.h"
 #include "app/hunt_pilot.h"
 #include "bench_fixture.h"
 #include "content/content.h"
-#include "content/hunt/level_list.h"
 #include "level/LevelManager.h"
-#include "platform/ads_client.h"
 #include "rifle/Gun.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// The start-up scene as a player passes it (consent answered), then the level list.
-void toLevelList(engine::Engine& e) {
-  e.loadScene(0);
-  for (int f = 0; f < 120; ++f) {
-    e.stepFrame(kFrame);
-    if (auto* ads = platform::AdsClient::find(e); ads && ads->consentDialogShown())
-      ads->setConsent(platform::AdConsent::NoAds);
-  }
-  e.loadScene(content::kMainMenuScene);
-}
 
 // Steps frames and the pilot until `until` holds (or the pilot is done); false when it never did.
 template <class Until>
@@ -47,7 +35,7 @@ void BM_HuntFrame(benchmark::State& state) {
   bench::DataFolderEngine fixture;
   engine::Engine& e = fixture.eng;
   content::registerContent(e);
-  toLevelList(e);
+  app::passStartup(e);
   app::HuntPilot pilot(e, 1, 10, app::Expect::Time);  // holds fire: the lions keep walking
   const bool live = flyUntil(e, pilot, [] {
     return level::LevelManager::levelsActivated && Footsteps::Gun::Instance &&
@@ -68,7 +56,7 @@ void BM_BulletCameraStretch(benchmark::State& state) {
     auto fixture = std::make_unique<bench::DataFolderEngine>();
     engine::Engine& e = fixture->eng;
     content::registerContent(e);
-    toLevelList(e);
+    app::passStartup(e);
     app::HuntPilot pilot(e, 0, 1, app::Expect::Win);
     const bool flying = flyUntil(e, pilot, [&] { return e.time().scale() < 1; });
     state.ResumeTiming();

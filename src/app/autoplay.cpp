@@ -89,16 +89,20 @@ std::string resultLine(const HuntResult& r) {
   return j.dump();
 }
 
-int runAutoplay(engine::Engine& engine, const AutoplayPlan& plan, engine::Window* window, std::ostream& out,
-                const volatile int& stop, const std::function<void()>& afterFrame) {
-  Runner runner(engine, window, stop, afterFrame);
-  // The start-up scene runs as for a player; its consent question is answered like one would.
+bool passStartup(engine::Engine& engine, const std::function<bool()>& frame) {
   for (int f = 0; f < kStartupFrames; ++f) {
-    if (!runner.frame()) return kAutoplayFailedExitCode;
+    if (frame ? !frame() : (engine.stepFrame(kFrameTime), false)) return false;
     if (auto* ads = platform::AdsClient::find(engine); ads && ads->consentDialogShown())
       ads->setConsent(platform::AdConsent::NoAds);
   }
   engine.loadScene(content::kMainMenuScene);
+  return true;
+}
+
+int runAutoplay(engine::Engine& engine, const AutoplayPlan& plan, engine::Window* window, std::ostream& out,
+                const volatile int& stop, const std::function<void()>& afterFrame) {
+  Runner runner(engine, window, stop, afterFrame);
+  if (!passStartup(engine, [&] { return runner.frame(); })) return kAutoplayFailedExitCode;
   int played = 0, failed = 0;
   for (const auto& [mode, level] : plannedLevels(plan)) {
     HuntPilot pilot(engine, mode, level, plan.expect, plan.skipCutscene);

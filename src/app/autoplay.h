@@ -27,6 +27,11 @@ struct AutoplayPlan {
   bool skipCutscene = true;
 };
 
+// The start-up scene as a player passes it: `frame` runs one frame (false stops the passage), the
+// ad-consent question is answered "No ads" once it shows, then the "MainMenu" level list is
+// loaded. False when a frame stopped it. Without `frame`, headless frames of 1/60 s.
+bool passStartup(engine::Engine& engine, const std::function<bool()>& frame = {});
+
 // The (mode, level) pairs the plan plays, in order.
 std::vector<std::pair<int, int>> plannedLevels(const AutoplayPlan& plan);
 

@@ -18,7 +18,6 @@
 #include "engine/storage/storage.h"
 #include "level/GameManagerScript.h"
 #include "level/LevelManager.h"
-#include "platform/ads_client.h"
 #include "process.h"
 #include "support/engine_test.h"
 
@@ -49,12 +48,7 @@ class HuntEndToEnd : public testsupport::EngineTest {
   }
   // Up to the level list, as autoplay gets there; then `pilot` is stepped until `until` holds.
   void toLevelList() {
-    for (int f = 0; f < 120; ++f) {
-      step();
-      if (auto* ads = platform::AdsClient::find(eng()); ads && ads->consentDialogShown())
-        ads->setConsent(platform::AdConsent::NoAds);
-    }
-    eng().loadScene(content::kMainMenuScene);
+    app::passStartup(eng(), [&] { return step(), true; });
   }
   bool fly(app::HuntPilot& pilot, const std::function<bool()>& until, int maxFrames = 60 * 600) {
     for (int f = 0; f < maxFrames; ++f) {
