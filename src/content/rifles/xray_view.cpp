@@ -119,7 +119,8 @@ rifle::infrared& addXrayView(engine::Engine& engine, SceneObject& viewCamera) {
   view.ClickTexture = sprite(engine, "XRay/On");
 
   SceneObject& canvas = engine.createObject("XRayCanvas", &root.transform());
-  canvas.addComponent<engine::Canvas>().setSortOrder(6);
+  // Above the scope overlay (10) and the objective (12): the button shows only while scoped.
+  canvas.addComponent<engine::Canvas>().setSortOrder(13);
   SceneObject& button = control(engine, canvas, "InfraredButton", slot(2), view.DefaultTexture, [] {
     if (auto* xray = rifle::infrared::Instance.get()) xray->InfraredButton();
   });
