@@ -103,6 +103,13 @@ HuntPilot::HuntPilot(engine::Engine& engine, int mode, int level, Expect expect,
   result_.mode = mode;
   result_.level = level;
   result_.hash = kFnvOffset;
+  // Only the general animal is alerted by a shot; a predator comes for the player by itself.
+  if (const content::HuntLevel* row = content::huntLevel(mode, level))
+    for (const auto& a : row->animals) {
+      row_.prey |= !a.target;
+      row_.wild |= a.wild && a.mover == content::Mover::General;
+      row_.line |= a.line > 0;
+    }
 }
 
 void HuntPilot::record(std::uint64_t value) {
@@ -146,14 +153,10 @@ void HuntPilot::click(SceneObject& target) {
 void HuntPilot::menu() {
   const content::HuntLevel* row = content::huntLevel(result_.mode, result_.level);
   if (!row) return finish("skipped", "no such level"), void(phase_ = Phase::Done);
-  // Only the general animal is alerted by a shot; a predator comes for the player by itself.
-  bool prey = false, wild = false, line = false;
-  for (const auto& a : row->animals)
-    prey |= !a.target, wild |= a.wild && a.mover == content::Mover::General, line |= a.line > 0;
-  const char* why = expect_ == Expect::Prey && !prey     ? "no prey on this level"
-                    : expect_ == Expect::Player && !wild ? "no wild animal on this level"
-                    : expect_ == Expect::Line && !line   ? "no finish line on this level"
-                                                         : nullptr;
+  const char* why = expect_ == Expect::Prey && !row_.prey     ? "no prey on this level"
+                    : expect_ == Expect::Player && !row_.wild ? "no wild animal on this level"
+                    : expect_ == Expect::Line && !row_.line   ? "no finish line on this level"
+                                                              : nullptr;
   if (why) return finish("skipped", fmt::format("waits for {}", why)), void(phase_ = Phase::Done);
   if (engine_.activeScene().name != content::kMainMenuScene) return;
   if (SceneObject* b = engine_.find(content::levelButtonName(result_.mode, result_.level))) {
@@ -216,14 +219,12 @@ bool HuntPilot::ended() {
   // A direct GameOver() (a finish line, a missed organ shot) shows the panel without the
   // per-frame failure path.
   if (!gm->gameOverShown() && !shown(gm->gameOverPanel)) return false;
-  bool line = false;
-  for (const auto& a : content::huntLevel(result_.mode, result_.level)->animals) line |= a.line > 0;
   const char* why = actors::SelfDamage::gameOver ? "player killed"
                     : Timer::timeOver            ? "time over"
                     : level::LevelManager::instance && level::LevelManager::instance->organShotMissed
                         ? "body shot on an organ level"
                     : gm->preyDied() ? "prey killed"
-                    : line           ? "target through the line"
+                    : row_.line      ? "target through the line"
                                      : "hunt failed";
   return finish("lost", why), true;
 }

@@ -77,6 +77,10 @@ class HuntPilot {
   long long huntFrame_ = -1;  // frames since the hunt scene started
   long long waitUntil_ = 0;   // no new input before this frame
   long long stepFrames_ = 0;  // frames in the current phase
+  // What the level's row holds: the protected prey, a wild animal a shot alerts, a finish line.
+  struct {
+    bool prey = false, wild = false, line = false;
+  } row_;
   Phase lastPhase_ = Phase::Menu;
   double startTime_ = 0;
   int zoomWanted_ = 0;
