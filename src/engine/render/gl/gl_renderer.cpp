@@ -32,6 +32,10 @@ struct GlRenderer::Impl {
 
 namespace {
 
+// Triangles handed to a software rasteriser's threads at a time (see SceneDrawer): large enough
+// that a flush's own cost is lost in it, small enough that the threads start early.
+constexpr int kSoftwareHandOff = 8000;
+
 // A camera's rectangle in whole pixels of a target of `w` x `h`.
 struct PixelBox {
   int x, y, w, h;
@@ -72,6 +76,7 @@ GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)), 
   // A software rasteriser shades every sample: anti-aliasing would cost it more than the rest of
   // the frame.
   multisampling_ = !software_;
+  impl_->scene.setHandOffTriangles(software_ ? kSoftwareHandOff : 0);
 }
 
 int GlRenderer::samplesFor(int asked) const {

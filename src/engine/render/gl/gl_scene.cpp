@@ -270,11 +270,26 @@ void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, const Came
       else
         glEnable(GL_CULL_FACE);
     }
-    meshes_.bindInstances(mesh, instances, b.first);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(b.models.size()));
-    ++stats.drawCalls;
-    if (!shadowPass) stats.triangles += mesh.indexCount / 3 * static_cast<int>(b.models.size());
+    // Many copies go in pieces of about the hand-off size, so that the driver can start on one
+    // while the next is set up.
+    const std::size_t count = b.models.size();
+    const long long perCopy = mesh.indexCount / 3;
+    const std::size_t piece =
+        handOff_ > 0 ? static_cast<std::size_t>(std::max<long long>(1, handOff_ / std::max(1LL, perCopy)))
+                     : count;
+    for (std::size_t at = 0; at < count; at += piece) {
+      const std::size_t n = std::min(piece, count - at);
+      meshes_.bindInstances(mesh, instances, b.first + at);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(n));
+      ++stats.drawCalls;
+      sinceHandOff_ += perCopy * static_cast<long long>(n);
+      if (handOff_ > 0 && sinceHandOff_ >= handOff_) {
+        glFlush();
+        sinceHandOff_ = 0;
+      }
+    }
+    if (!shadowPass) stats.triangles += mesh.indexCount / 3 * static_cast<int>(count);
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

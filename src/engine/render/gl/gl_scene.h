@@ -44,6 +44,10 @@ class SceneDrawer {
     lods_.sweep();
     meshes_.sweep();
   }
+  // On a software rasteriser the driver's threads only start on what was handed to them, while
+  // the calling thread sets up the triangles that follow: a flush after every `triangles` drawn
+  // lets the two overlap. 0 (the default, for a GPU) never flushes mid-frame.
+  void setHandOffTriangles(int triangles) { handOff_ = triangles; }
   // A vertex array with no inputs, for full-screen triangles drawn from gl_VertexID.
   GLuint emptyVertexArray() const { return emptyVao_; }
 
@@ -130,6 +134,8 @@ class SceneDrawer {
   std::map<int, std::unique_ptr<Program>> programs_;
   std::set<int> failed_;
   std::vector<Mat4> instanceData_;
+  int handOff_ = 0;
+  long long sinceHandOff_ = 0;  // triangles drawn since the last flush
 };
 
 }  // namespace engine::gl
