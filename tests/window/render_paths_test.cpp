@@ -9,6 +9,7 @@
 #include "engine/render/gl/gl_batches.h"
 #include "engine/render/gl/gl_font.h"
 #include "engine/render/gl/gl_lod.h"
+#include "engine/render/gl/gl_simplify.h"
 #include "engine/render/gl/gl_text.h"
 #include "engine/render/gl/gl_ui.h"
 #include "engine/render/quality.h"
@@ -155,7 +156,7 @@ TEST_F(RenderPathsTest, WhatCoversFewPixelsIsDrawnWithASimplerMesh) {
     float z;
     bool whole;
   };
-  for (Case c : {Case{0, true}, Case{40, false}}) {
+  for (Case c : {Case{-3, true}, Case{40, false}}) {  // about 100 and 5 pixels across
     SCOPED_TRACE(c.z);
     o.transform().setPosition({0, 0.5f, c.z});
     scene_.camera->setFarClip(200);
@@ -212,6 +213,88 @@ TEST(MeshMerging, MergesOnTheGridAndKeepsFlatFacesApart) {
   for (const Vec3& v : merged->vertices) EXPECT_LE(glm::length(v), 1.001f) << "inside the original's hull";
   EXPECT_EQ(engine::gl::clusteredMesh(*engine::Mesh::box(), 4), nullptr) << "too few triangles to bother";
   EXPECT_EQ(engine::gl::clusteredMesh(*ball, 64), nullptr) << "a grid finer than the mesh removes too little";
+}
+
+// Twice the area of each triangle, summed.
+float doubledArea(const engine::Mesh& m) {
+  float sum = 0;
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const Vec3 a = m.vertices[m.indices[t]], b = m.vertices[m.indices[t + 1]],
+               c = m.vertices[m.indices[t + 2]];
+    sum += glm::length(glm::cross(b - a, c - a));
+  }
+  return sum;
+}
+
+// How far inside a unit sphere a mesh's faces reach (at their middles and their edges' middles),
+// and whether every face with area faces outwards.
+struct Inside {
+  float depth = 0;
+  bool outwards = true;
+};
+Inside insideUnitSphere(const engine::Mesh& m) {
+  Inside in;
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const Vec3 a = m.vertices[m.indices[t]], b = m.vertices[m.indices[t + 1]],
+               c = m.vertices[m.indices[t + 2]];
+    const Vec3 cross = glm::cross(b - a, c - a);
+    if (glm::length(cross) > 1e-5f && glm::dot(cross, a + b + c) <= 0) in.outwards = false;
+    for (const Vec3& p : {(a + b + c) / 3.0f, (a + b) * 0.5f, (b + c) * 0.5f, (a + c) * 0.5f})
+      in.depth = std::max(in.depth, 1 - glm::length(p));
+  }
+  return in;
+}
+
+TEST(MeshSimplifying, KeepsARoundSurfaceRoundWithFewTriangles) {
+  auto ball = engine::Mesh::sphere(1, 32, 17);
+  const float own = insideUnitSphere(*ball).depth;  // the whole mesh's own flat faces
+  for (float error : {0.02f, 0.05f, 0.1f}) {
+    SCOPED_TRACE(error);
+    auto simple = engine::gl::simplifiedMesh(*ball, error);
+    ASSERT_TRUE(simple);
+    EXPECT_LT(simple->triangleCount(), ball->triangleCount() * 3 / 4);
+    const Inside in = insideUnitSphere(*simple);
+    EXPECT_TRUE(in.outwards) << "a face turned over";
+    EXPECT_LE(in.depth, own + error) << "the surface strays further than allowed";
+    EXPECT_NEAR(simple->bounds().size().y, 2, 1e-4) << "the poles (on seams) stay";
+  }
+  auto coarse = engine::gl::simplifiedMesh(*ball, 0.1f), fine = engine::gl::simplifiedMesh(*ball, 0.02f);
+  auto merged = engine::gl::clusteredMesh(*ball, 8);  // cells of a quarter of the radius
+  ASSERT_TRUE(coarse && fine && merged);
+  EXPECT_LT(coarse->triangleCount(), fine->triangleCount()) << "a larger error allows fewer faces";
+  EXPECT_LT(coarse->triangleCount(), merged->triangleCount())
+      << "collapsing beats the grid at a tenth of the radius";
+}
+
+TEST(MeshSimplifying, KeepsOpenEdgesAndSeamsWhereTheyAre) {
+  // A flat grid: its inside folds away, its border stays, so it covers the same area.
+  auto floor = engine::Mesh::plane(10, 10, 16);
+  auto simple = engine::gl::simplifiedMesh(*floor, 0.01f);
+  ASSERT_TRUE(simple);
+  EXPECT_LT(simple->triangleCount(), floor->triangleCount() / 2);
+  EXPECT_NEAR(doubledArea(*simple), doubledArea(*floor), 1e-3);
+  for (const Vec3& v : simple->vertices) EXPECT_FLOAT_EQ(v.y, 0);
+  // A flat-shaded ball (each face with its own corners) is all seams: nothing may move.
+  auto faceted = std::make_shared<engine::Mesh>();
+  auto ball = engine::Mesh::sphere(1, 32, 17);
+  for (std::uint32_t i : ball->indices) {
+    faceted->indices.push_back(static_cast<std::uint32_t>(faceted->vertices.size()));
+    faceted->vertices.push_back(ball->vertices[i]);
+  }
+  faceted->apply();
+  EXPECT_EQ(engine::gl::simplifiedMesh(*faceted, 0.05f), nullptr);
+  EXPECT_EQ(engine::gl::simplifiedMesh(*ball, 1e-7f), nullptr) << "too strict to remove a quarter";
+  EXPECT_EQ(engine::gl::simplifiedMesh(*ball, 0), nullptr);
+}
+
+TEST(MeshSimplifying, FarCopiesOfASmoothMeshAreCollapsedNotGridMerged) {
+  engine::gl::LodCache lods;
+  auto ball = engine::Mesh::sphere(1, 32, 17);
+  engine::Mesh* far = lods.pick(*ball, 40);
+  ASSERT_NE(far, ball.get());
+  EXPECT_THAT(far->name(), testing::HasSubstr("simplified"));
+  EXPECT_EQ(lods.pick(*ball, 40), far) << "made once";
+  EXPECT_EQ(lods.pick(*ball, 100), ball.get()) << "near: the whole mesh";
 }
 
 TEST_F(RenderPathsTest, TextLinesKeepTheirMeasuredWidths) {

@@ -1,5 +1,7 @@
 #include "engine/render/gl/gl_lod.h"
 
+#include "engine/render/gl/gl_simplify.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -30,6 +32,23 @@ struct Group {
   int count = 0;
   std::uint32_t index = 0;
 };
+
+// How far a simpler copy's surface may stray, in pixels at the largest size its level is drawn at.
+constexpr float kSimplifyErrorPixels = 1;
+// Larger meshes are only merged on the grid: collapsing them would stall the frame that needs them.
+constexpr int kMaxSimplifiedTriangles = 20000;
+
+// The copy for a level: the collapsed mesh when it is smaller than the grid-merged one (a smooth
+// surface), else the grid-merged one (a flat-shaded model, whose every vertex is on a seam).
+MeshPtr simplerCopy(const Mesh& mesh, int level) {
+  MeshPtr merged = clusteredMesh(mesh, 4 << level);
+  const Vec3 size = mesh.bounds().size();
+  const float pixels = kLodPixels / 4 * static_cast<float>(1 << level);
+  MeshPtr collapsed =
+      simplifiedMesh(mesh, kSimplifyErrorPixels * std::max({size.x, size.y, size.z}) / pixels);
+  if (collapsed && (!merged || collapsed->triangleCount() < merged->triangleCount())) return collapsed;
+  return merged;
+}
 
 }  // namespace
 
@@ -110,13 +129,13 @@ Mesh* LodCache::pick(Mesh& mesh, float pixels) {
   }
   if (e.rebuilds > kMaxRebuilds) return &mesh;
   if (!e.built[level]) {
-    e.copies[level] = clusteredMesh(mesh, 4 << level);
+    e.copies[level] = simplerCopy(mesh, level);
     e.built[level] = true;
   }
   // A level that merges nothing away falls back to the next finer one that does.
   for (int l = level; l < kLevels; ++l) {
     if (!e.built[l]) {
-      e.copies[l] = clusteredMesh(mesh, 4 << l);
+      e.copies[l] = simplerCopy(mesh, l);
       e.built[l] = true;
     }
     if (e.copies[l]) return e.copies[l].get();

@@ -1,7 +1,10 @@
 #pragma once
 // Simpler stand-ins for meshes that cover few pixels: a renderer whose bounds span under
-// kLodPixels pixels on screen is drawn with a copy of its mesh whose vertices are merged on a
-// grid (vertex clustering) fine enough that no cell is wider than four pixels. (The scene counts
+// kLodPixels pixels on screen is drawn with a simpler copy of its mesh, whichever has fewer
+// triangles of: the mesh collapsed edge by edge until its surface would stray a pixel
+// (gl_simplify: smooth surfaces), and its vertices merged on a grid (vertex clustering) fine
+// enough that no cell is wider than four pixels (flat-shaded models, whose every vertex sits on
+// a seam). (The scene counts
 // the pixels of what stands in fog in proportion to how much of it shows through.) Copies
 // are made on first use and kept while the mesh lives and keeps its version; a mesh that keeps
 // changing, or that merging would not make at least a quarter smaller, is always drawn whole.
