@@ -33,9 +33,12 @@ inline constexpr int kLocalLights = 1024;
 inline constexpr int kFogExp = 2048, kFogExp2 = 4096;
 // Set at drawing time with kShadows: the shadow's edge is filtered over several texels.
 inline constexpr int kSoftShadows = 8192;
+// Set at drawing time with kFog on a batch of small models: the fog is worked out per vertex
+// (across a few metres its fall-off is a straight line to well under a step of colour).
+inline constexpr int kVertexFog = 16384;
 // Every bit that a draw's circumstances add to its material's look.
 inline constexpr int kDrawBits =
-    kShadowPass | kShadows | kFog | kTwoSided | kLocalLights | kFogExp | kFogExp2 | kSoftShadows;
+    kShadowPass | kShadows | kFog | kTwoSided | kLocalLights | kFogExp | kFogExp2 | kSoftShadows | kVertexFog;
 
 // How far bounds are from the eye, for draw distances and ordering: to the sphere around them
 // (0 inside it).

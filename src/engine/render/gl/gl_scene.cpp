@@ -33,6 +33,7 @@ std::string definesOf(int look) {
   if (look & kFogExp) d += "#define FOG_EXP\n";
   if (look & kFogExp2) d += "#define FOG_EXP2\n";
   if (look & kSoftShadows) d += "#define SOFT_SHADOWS\n";
+  if (look & kVertexFog) d += "#define FOG_VERTEX\n";
   return d;
 }
 
@@ -50,7 +51,8 @@ std::string lookName(int look) {
                            {kLocalLights, " local lights"},
                            {kFogExp, " (exponential)"},
                            {kFogExp2, " (exponential squared)"},
-                           {kSoftShadows, " soft"}})
+                           {kSoftShadows, " soft"},
+                           {kVertexFog, " (per vertex)"}})
     if (look & bit) name += word;
   return name;
 }
@@ -121,8 +123,8 @@ Program& SceneDrawer::program(int look, std::string_view shaderName) {
   auto it = programs_.find(look);
   if (it != programs_.end()) return *it->second;
   auto p = std::make_unique<Program>();
-  if (!p->build(std::string(shaderName) + " (" + lookName(look) + ")", definesOf(look), shaders::kSceneVertex,
-                shaders::kSceneFragment))
+  if (!p->build(std::string(shaderName) + " (" + lookName(look) + ")",
+                definesOf(look) + shaders::kSceneCommon, shaders::kSceneVertex, shaders::kSceneFragment))
     failed_.insert(look);
   Program& made = *programs_.emplace(look, std::move(p)).first->second;
   return failed_.count(look) && look != fallback ? program(fallback, shader_names::kDiffuse) : made;
@@ -224,9 +226,20 @@ int SceneDrawer::drawLook(const Batch& b, const Frame& frame, bool shadowPass) {
   if (shadowPass) return look;
   if (frame.shadows && (look & kLit) && !(look & kNoShadowsHere))
     look |= kShadows | (frame.shadows == 2 ? kSoftShadows : 0);
-  if (frame.fogMode != 0 && !(look & kSky))
+  if (frame.fogMode != 0 && !(look & kSky)) {
     look |= kFog | (frame.fogMode == 2 ? kFogExp : frame.fogMode == 3 ? kFogExp2 : 0);
+    if (largestCopy(b) <= kVertexFogSize) look |= kVertexFog;
+  }
   return look & ~kNoShadowsHere;
+}
+
+float SceneDrawer::largestCopy(const Batch& b) {
+  const Vec3 size = b.mesh->bounds().size();
+  const float side = std::max({size.x, size.y, size.z});
+  float scale = 0;
+  for (const Mat4& m : b.models)
+    scale = std::max({scale, glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+  return side * scale;
 }
 
 void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, const Camera& cam, Pass pass,

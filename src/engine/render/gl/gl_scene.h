@@ -88,6 +88,10 @@ class SceneDrawer {
   enum class Pass { Opaque, SeeThrough, Shadow };
   // The program bits of a batch's draw in this frame (local lights aside).
   static int drawLook(const Batch& b, const Frame& frame, bool shadowPass);
+  // Models up to this size (metres, their bounds' longest side) are fogged per vertex.
+  static constexpr float kVertexFogSize = 8;
+  // The longest side of the largest of a batch's copies, in metres.
+  static float largestCopy(const Batch& b);
   void drawBatches(std::vector<Batch>& list, Frame& frame, const Camera& cam, Pass pass, GlFrameStats& stats);
   bool prepareShadows(const Camera& cam, const Light* sun, Frame& frame, GlFrameStats& stats);
   // The shadow casters within `reach` of `centre`, batched.

@@ -2,6 +2,25 @@
 
 namespace engine::gl::shaders {
 
+// What both stages of the scene program share: the fog's fall-off, chosen when the program is
+// built (a software rasteriser runs both sides of every branch, so a branch on a uniform would
+// pay for all three). Per pixel for large models, per vertex for small ones (FOG_VERTEX).
+const char* const kSceneCommon = R"(
+#ifdef FOG
+uniform vec3 uFogParams; // density, start, end
+float fogVisibility(vec3 eye) {
+#if defined(FOG_EXP2)
+  float f = exp(-(uFogParams.x * uFogParams.x) * dot(eye, eye));
+#elif defined(FOG_EXP)
+  float f = exp(-uFogParams.x * length(eye));
+#else
+  float f = (uFogParams.z - length(eye)) / max(uFogParams.z - uFogParams.y, 0.001);
+#endif
+  return clamp(f, 0.0, 1.0);
+}
+#endif
+)";
+
 // The sun and ambient light are worked out per vertex and only colours are interpolated: on a
 // software rasteriser every varying and every per-pixel instruction costs, and the game's
 // flat-shaded low-poly models look the same either way. Fog stays per pixel (large floor
@@ -27,8 +46,11 @@ out vec4 vColor;  // material colour times vertex colour, lit for the front face
 #if defined(TEXTURED) || defined(CUTOUT)
 out vec2 vUv;
 #endif
-#if defined(FOG) || defined(SKY)
+#if (defined(FOG) && !defined(FOG_VERTEX)) || defined(SKY)
 out vec3 vEye;    // from the camera to the point
+#endif
+#ifdef FOG_VERTEX
+out float vFog;   // how much of the colour shows through the fog
 #endif
 #if defined(LIT) && defined(TWO_SIDED)
 out vec3 vBack;   // the lit colour of the back face
@@ -59,8 +81,11 @@ void main() {
 #if defined(TEXTURED) || defined(CUTOUT)
   vUv = aUv;
 #endif
-#if defined(FOG) || defined(SKY)
+#if (defined(FOG) && !defined(FOG_VERTEX)) || defined(SKY)
   vEye = world.xyz - uCameraPos;
+#endif
+#ifdef FOG_VERTEX
+  vFog = fogVisibility(world.xyz - uCameraPos);
 #endif
 #ifdef LIT
   vec3 n = normalize(mat3(aModel) * aNormal);
@@ -97,8 +122,11 @@ in vec4 vColor;
 #if defined(TEXTURED) || defined(CUTOUT)
 in vec2 vUv;
 #endif
-#if defined(FOG) || defined(SKY)
+#if (defined(FOG) && !defined(FOG_VERTEX)) || defined(SKY)
 in vec3 vEye;
+#endif
+#ifdef FOG_VERTEX
+in float vFog;
 #endif
 #if defined(LIT) && defined(TWO_SIDED)
 in vec3 vBack;
@@ -140,7 +168,6 @@ uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform float uCutoff;
 uniform vec3 uFogColor;
-uniform vec3 uFogParams; // density, start, end
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform vec3 uSkyTop;
@@ -150,21 +177,6 @@ uniform vec3 uSkyBottom;
 vec3 skyAt(float up) {
   return up >= 0.0 ? mix(uSkyHorizon, uSkyTop, up) : mix(uSkyHorizon, uSkyBottom, -up);
 }
-
-// The fog's fall-off is chosen when the program is built: a software rasteriser runs both sides
-// of every branch, so a branch on a uniform would pay for all three.
-#ifdef FOG
-float fogVisibility(vec3 eye) {
-#if defined(FOG_EXP2)
-  float f = exp(-(uFogParams.x * uFogParams.x) * dot(eye, eye));
-#elif defined(FOG_EXP)
-  float f = exp(-uFogParams.x * length(eye));
-#else
-  float f = (uFogParams.z - length(eye)) / max(uFogParams.z - uFogParams.y, 0.001);
-#endif
-  return clamp(f, 0.0, 1.0);
-}
-#endif
 
 #if defined(LIT) && defined(SHADOWS)
 // Each lookup compares the four nearest texels and blends them; soft edges average nine.
@@ -217,7 +229,11 @@ void main() {
   if (c.a < uCutoff) discard;
 #endif
 #ifdef FOG
+#ifdef FOG_VERTEX
+  c.rgb = mix(uFogColor, c.rgb, vFog);
+#else
   c.rgb = mix(uFogColor, c.rgb, fogVisibility(vEye));
+#endif
 #endif
   fragColor = c;
 #endif

@@ -4,10 +4,11 @@
 // The scene program is built per look from defines: LIT (sun and ambient per vertex), LOCAL_LIGHTS
 // (with LIT: up to four point or spot lights, per pixel), TEXTURED, CUTOUT (alpha test), WIND (vertices
 // sway), SKY (gradient by view direction), SHADOW_PASS (depth only), SHADOWS (reads the sun's shadow map),
-// FOG (distance fog per pixel), TWO_SIDED (back faces lit as seen from behind). Vertex inputs: 0 position, 1
-// normal, 2 uv, 3 colour, 4-7 the instance's model matrix.
+// FOG (distance fog, per pixel; per vertex with FOG_VERTEX), TWO_SIDED (back faces lit as seen from behind).
+// Vertex inputs: 0 position, 1 normal, 2 uv, 3 colour, 4-7 the instance's model matrix.
 namespace engine::gl::shaders {
 
+extern const char* const kSceneCommon;  // prepended to both stages
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 // A full-screen triangle from gl_VertexID (no inputs), with vNdc in [-1, 1].
