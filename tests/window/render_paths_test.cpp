@@ -13,6 +13,7 @@
 #include "engine/render/gl/gl_text.h"
 #include "engine/render/gl/gl_ui.h"
 #include "engine/render/quality.h"
+#include "engine/render/texture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -125,6 +126,14 @@ TEST_F(RenderPathsTest, ACasterThatKeepsMovingIsDrawnOverTheKeptLayerOfTheStillO
   const float open = at(img, {-0.7f, 0, 0.2f}).x;
   EXPECT_LT(at(img, {0.7f, 0, 0.2f}).x, open * 0.8f) << "the still cube's shadow is kept";
   EXPECT_LT(at(img, {-1.8f, 0, 0.2f}).x, open * 0.8f) << "the moving post casts its shadow";
+  // It walks off: where it stood is copied back from the still layer, so its old shadow goes.
+  for (int i = 0; i < 3; ++i) {
+    post.transform().setPosition({-4.5f, 0.5f, (i % 2) * 0.01f});
+    frame();
+  }
+  img = capture();
+  EXPECT_GT(at(img, {-1.8f, 0, 0.2f}).x, open * 0.9f) << "no shadow left where the post was";
+  EXPECT_LT(at(img, {0.7f, 0, 0.2f}).x, open * 0.8f) << "the still cube's shadow stays";
 }
 
 TEST_F(RenderPathsTest, SwayingCastersCastShadowsOnlyWhereTheyAreDrawn) {
@@ -138,13 +147,25 @@ TEST_F(RenderPathsTest, SwayingCastersCastShadowsOnlyWhereTheyAreDrawn) {
     float z;
     bool cast;
   };
-  for (Case c : {Case{2, true}, Case{95, false}}) {
+  scene_.camera->setFarClip(200);
+  int drawsWithout = 0;  // the floor and the cube
+  for (Case c : {Case{95, false}, Case{2, true}}) {
     SCOPED_TRACE(c.z);
     tuft.transform().setPosition({0, 0.5f, c.z});
-    scene_.camera->setFarClip(200);
-    frame(3);
-    EXPECT_EQ(stats().shadowDraws > 0, c.cast) << "a swaying caster is drawn into the map each frame";
+    frame();
+    if (!c.cast) drawsWithout = stats().shadowDraws;
+    EXPECT_EQ(stats().shadowDraws, drawsWithout + (c.cast ? 1 : 0))
+        << "the tuft casts only where it is drawn";
+    frame(2);
+    EXPECT_EQ(stats().shadowDraws, 0)
+        << "a swaying caster standing still keeps the map (its rest pose casts)";
   }
+  // A new picture changes an alpha-tested caster's outline: the map is drawn again.
+  tuft.transform().setPosition({0, 0.5f, 2});
+  frame(2);
+  grass->setMainTexture(std::make_shared<engine::Texture>("Blades", 4, 4));
+  frame();
+  EXPECT_GT(stats().shadowDraws, 0);
 }
 
 TEST_F(RenderPathsTest, WhatCoversFewPixelsIsDrawnWithASimplerMesh) {

@@ -220,7 +220,8 @@ void SceneDrawer::bindMaterial(Program& p, const Material& m, int look) {
 }
 
 int SceneDrawer::drawLook(const Batch& b, const Frame& frame, bool shadowPass) {
-  int look = shadowPass ? ((b.look & (kCutout | kWind | kTextured)) | kShadowPass) : b.look;
+  // Swaying casters cast the shadow of their rest pose (see prepareShadows).
+  int look = shadowPass ? ((b.look & (kCutout | kTextured)) | kShadowPass) : b.look;
   // A material without a picture is drawn without sampling one (white would change nothing).
   if (!b.material->mainTexture()) look &= ~kTextured;
   if (shadowPass) return look;

@@ -20,7 +20,8 @@
 
 namespace engine {
 class Light;
-}
+class Texture;
+}  // namespace engine
 
 namespace engine::gl {
 
@@ -70,11 +71,23 @@ class SceneDrawer {
     std::vector<LocalLight> lights;  // point and spot lights that are on
   };
   // What the shadow map was last drawn from: redrawn only when any of it differs.
+  // What a caster batch's outline in the map depends on besides where its copies stand: its
+  // mesh, and for an alpha-tested one its material and picture (each with its version).
+  struct CasterLook {
+    const Mesh* mesh = nullptr;
+    unsigned meshVersion = 0;
+    const Material* material = nullptr;
+    unsigned materialVersion = 0;
+    const Texture* picture = nullptr;
+    unsigned pictureVersion = 0;
+    bool operator==(const CasterLook&) const = default;
+  };
+  static CasterLook casterLookOf(const Batch& b);
   struct ShadowKey {
     Mat4 lightViewProj{0};
     int size = 0;
     std::vector<Mat4> models;
-    std::vector<std::pair<const Mesh*, unsigned>> meshes;  // per batch: mesh and its version
+    std::vector<CasterLook> looks;  // per batch
     bool operator==(const ShadowKey&) const = default;
   };
   // The program of a look (bits of kLit, kTextured, ...), built on first use. A look whose
@@ -100,6 +113,12 @@ class SceneDrawer {
   void drawShadowLayers(std::vector<Batch>& list, int size, const Frame& frame, const Camera& cam,
                         GlFrameStats& stats);
   static ShadowKey shadowKeyOf(const Mat4& lightViewProj, int size, const std::vector<Batch>& list);
+  // Texels of a shadow map, [x0, x1) by [y0, y1).
+  struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  // The texels of a `size` map that the batches' bounds cover, a little widened.
+  static TexelRect texelRectOf(const std::vector<Batch>& list, const Mat4& lightViewProj, int size);
   // Draws casters into a shadow layer of `size` texels square (cleared first unless `clear` is off).
   void drawShadowLayer(Target& layer, int size, std::vector<Batch>& list, Frame& fromSun, const Camera& cam,
                        GlFrameStats& stats, bool clear = true);
@@ -125,7 +144,7 @@ class SceneDrawer {
   using CasterId = std::tuple<const Mesh*, const Material*, int>;
   struct CasterState {
     std::vector<Mat4> models;
-    unsigned version = 0;
+    CasterLook look;
     bool operator==(const CasterState&) const = default;
   };
   Target stillLayer_;              // depth of the casters that stood still, kept while they do
@@ -134,6 +153,9 @@ class SceneDrawer {
   ShadowKey shownKey_;             // every caster of the shown layer
   ShadowKey stillKey_;             // the casters of the still layer
   bool stillValid_ = false;
+  // The moving layer equals the still one outside movingRect_ (last frame's moving casters).
+  bool movingMatches_ = false;
+  TexelRect movingRect_;
   std::map<CasterId, CasterState> casterStates_;
   std::map<int, std::unique_ptr<Program>> programs_;
   std::set<int> failed_;

@@ -8,8 +8,10 @@
 
 #include "engine/render/gl/gl_scene.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality.h"
+#include "engine/render/texture.h"
 
 namespace engine::gl {
 
@@ -51,12 +53,10 @@ bool SceneDrawer::prepareShadows(const Camera& cam, const Light* sun, Frame& fra
   frame.shadows = mode == ShadowMode::Soft ? 2 : 1;
   frame.shadowTexel = 1.0f / size;
   std::vector<Batch> list = shadowCasters(cam, centre, radius + kBehind, frame.eye);
-  // A map of the same casters seen the same way is still right: keep it. Swaying and
-  // alpha-tested casters (their pictures may change) are drawn every time.
+  // A map of the same casters seen the same way is still right: keep it. Swaying casters cast
+  // the shadow of their rest pose: the sway is a few centimetres, about a texel of the map.
   ShadowKey all = shadowKeyOf(frame.lightViewProj, size, list);
-  const bool sways =
-      std::any_of(list.begin(), list.end(), [](const Batch& b) { return b.look & (kWind | kCutout); });
-  if (shown_ && shown_->width() == size && !sways && all == shownKey_) return true;
+  if (shown_ && shown_->width() == size && all == shownKey_) return true;
   shownKey_ = std::move(all);
   drawShadowLayers(list, size, frame, cam, stats);
   return true;
@@ -90,9 +90,9 @@ void SceneDrawer::drawShadowLayers(std::vector<Batch>& list, int size, const Fra
   std::map<CasterId, CasterState> seen;
   for (Batch& b : list) {
     const CasterId id{b.mesh, b.material, b.look};
-    const CasterState now{b.models, b.mesh->version()};
+    const CasterState now{b.models, casterLookOf(b)};
     auto last = casterStates_.find(id);
-    const bool same = !(b.look & (kWind | kCutout)) && last != casterStates_.end() && last->second == now;
+    const bool same = last != casterStates_.end() && last->second == now;
     seen.emplace(id, now);
     (same ? still : moving).push_back(std::move(b));
   }
@@ -103,18 +103,64 @@ void SceneDrawer::drawShadowLayers(std::vector<Batch>& list, int size, const Fra
   if (stillLayer_.width() != size || stillKey != stillKey_ || !stillValid_) {
     stillKey_ = std::move(stillKey);
     stillValid_ = true;
+    movingMatches_ = false;
     drawShadowLayer(stillLayer_, size, still, fromSun, cam, stats);
   }
   if (moving.empty()) {
     shown_ = &stillLayer_;
     return;
   }
+  if (movingLayer_.width() != size) movingMatches_ = false;
   movingLayer_.ensure(size, size, Target::Depth::Texture, 0);
+  // The moving layer is the still one with last frame's moving casters over it: only where those
+  // stood and where this frame's stand is it copied again (a whole copy would cost a full-map
+  // pass each frame, for a few animals).
+  const TexelRect now = texelRectOf(moving, frame.lightViewProj, size);
+  TexelRect copy = movingMatches_ ? movingRect_ : TexelRect{0, 0, size, size};
+  copy = {std::min(copy.x0, now.x0), std::min(copy.y0, now.y0), std::max(copy.x1, now.x1),
+          std::max(copy.y1, now.y1)};
   glBindFramebuffer(GL_READ_FRAMEBUFFER, stillLayer_.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, movingLayer_.framebuffer());
-  glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  if (copy.x1 > copy.x0 && copy.y1 > copy.y0)
+    glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   drawShadowLayer(movingLayer_, size, moving, fromSun, cam, stats, false);
+  movingRect_ = now;
+  movingMatches_ = true;
   shown_ = &movingLayer_;
+}
+
+SceneDrawer::TexelRect SceneDrawer::texelRectOf(const std::vector<Batch>& list, const Mat4& lightViewProj,
+                                                int size) {
+  Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const Batch& b : list)
+    for (int c = 0; c < 8; ++c) {
+      const Vec3 corner((c & 1) ? b.bounds.max.x : b.bounds.min.x, (c & 2) ? b.bounds.max.y : b.bounds.min.y,
+                        (c & 4) ? b.bounds.max.z : b.bounds.min.z);
+      const Vec4 p = lightViewProj * Vec4(corner, 1);
+      const Vec2 texel = (Vec2(p) / p.w * 0.5f + 0.5f) * static_cast<float>(size);
+      lo = glm::min(lo, texel);
+      hi = glm::max(hi, texel);
+    }
+  // A few texels more: the depth offset and the soft edge's filter reach past the bounds.
+  constexpr int kPad = 3;
+  auto clampTexel = [size](float v) { return std::clamp(static_cast<int>(std::floor(v)), 0, size); };
+  if (!(lo.x <= hi.x)) return {0, 0, 0, 0};
+  return {clampTexel(lo.x - kPad), clampTexel(lo.y - kPad), clampTexel(hi.x + kPad + 1),
+          clampTexel(hi.y + kPad + 1)};
+}
+
+SceneDrawer::CasterLook SceneDrawer::casterLookOf(const Batch& b) {
+  CasterLook look{b.mesh, b.mesh->version()};
+  if (b.look & kCutout) {
+    look.material = b.material;
+    look.materialVersion = b.material->version();
+    if (const auto& picture = b.material->mainTexture()) {
+      look.picture = picture.get();
+      look.pictureVersion = picture->version();
+    }
+  }
+  return look;
 }
 
 SceneDrawer::ShadowKey SceneDrawer::shadowKeyOf(const Mat4& lightViewProj, int size,
@@ -122,7 +168,7 @@ SceneDrawer::ShadowKey SceneDrawer::shadowKeyOf(const Mat4& lightViewProj, int s
   ShadowKey key{lightViewProj, size, {}, {}};
   for (const Batch& b : list) {
     key.models.insert(key.models.end(), b.models.begin(), b.models.end());
-    key.meshes.emplace_back(b.mesh, b.mesh->version());
+    key.looks.push_back(casterLookOf(b));
   }
   return key;
 }
