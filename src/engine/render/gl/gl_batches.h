@@ -36,6 +36,8 @@ inline constexpr int kSoftShadows = 8192;
 // Set at drawing time with kFog on a batch of small models: the fog is worked out per vertex
 // (across a few metres its fall-off is a straight line to well under a step of colour).
 inline constexpr int kVertexFog = 16384;
+// Not a program bit: the batch's copies are drawn as impostors (gl_impostors.h).
+inline constexpr int kImpostor = 32768;
 // Every bit that a draw's circumstances add to its material's look.
 inline constexpr int kDrawBits =
     kShadowPass | kShadows | kFog | kTwoSided | kLocalLights | kFogExp | kFogExp2 | kSoftShadows | kVertexFog;

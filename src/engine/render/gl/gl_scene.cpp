@@ -9,6 +9,7 @@
 #include "engine/render/gl/gl_batches.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
 
@@ -131,12 +132,15 @@ Program& SceneDrawer::program(int look, std::string_view shaderName) {
 }
 
 std::vector<Batch> SceneDrawer::batches(const CameraPass& pass, const Camera& cam, float viewHeight,
-                                        GlFrameStats& stats) {
+                                        const std::vector<LocalLight>& lights, GlFrameStats& stats) {
   const QualityLevel& q = engine_->service<QualitySettings>().current();
   const RenderSettings& rs = engine_->service<RenderSettings>();
   const Vec3 eye = cam.transform().position();
   // Pixels per metre at 1 m in front of the camera.
   const float pixelsAtOneMetre = viewHeight / (2 * std::tan(glm::radians(cam.fieldOfView()) * 0.5f));
+  std::unordered_map<const Mesh*, int> copies;  // of each mesh in the pass
+  for (const Ref<MeshRenderer>& ref : pass.renderers)
+    if (const MeshRenderer* r = ref.get(); r && r->mesh()) ++copies[r->mesh().get()];
   BatchList list;
   for (const Ref<MeshRenderer>& ref : pass.renderers) {
     MeshRenderer* r = ref.get();
@@ -158,13 +162,30 @@ std::vector<Batch> SceneDrawer::batches(const CameraPass& pass, const Camera& ca
     // much smaller would in clear air.
     const Vec3 half = box.extents();
     const float span = 2 * std::max({half.x, half.y, half.z}), centre = glm::length(box.center() - eye);
-    Mesh* mesh = centre > span ? lods_.pick(*r->mesh(), span / centre * pixelsAtOneMetre *
-                                                            std::max(fogVisibility(rs, distance), 0.05f))
-                               : r->mesh().get();
-    list.add(mesh, const_cast<Material*>(&m), r->receiveShadows() ? look : look | kNoShadowsHere, blend,
+    const float pixels = span / centre * pixelsAtOneMetre * std::max(fogVisibility(rs, distance), 0.05f);
+    auto* material = const_cast<Material*>(&m);
+    if (centre > span && !blend &&
+        asImpostor(*r, m, look, box, pixels, copies[r->mesh().get()], eye, lights)) {
+      list.add(r->mesh().get(), material, look | kImpostor, false, r->transform().localToWorld(), distance,
+               box);
+      continue;
+    }
+    Mesh* mesh = centre > span ? lods_.pick(*r->mesh(), pixels) : r->mesh().get();
+    list.add(mesh, material, r->receiveShadows() ? look : look | kNoShadowsHere, blend,
              r->transform().localToWorld(), distance, box);
   }
   return list.take();
+}
+
+bool SceneDrawer::asImpostor(MeshRenderer& r, const Material& m, int look, const AxisBox& box, float pixels,
+                             int copies, const Vec3& eye, const std::vector<LocalLight>& lights) {
+  if (!(pixels < kImpostorPixels) || copies < kImpostorMinCopies ||
+      !impostors_.suits(*r.mesh(), const_cast<Material&>(m), look))
+    return false;
+  // The pictures are lit by the sun and ambient light only.
+  for (const LocalLight& l : lights)
+    if (distanceTo(box, Vec3(l.position)) <= l.position.w) return false;
+  return ImpostorCache::seenFromTheSide(r.transform().localToWorld(), r.mesh()->bounds(), eye);
 }
 
 void SceneDrawer::applyFrameUniforms(Program& p, const Frame& f) {
@@ -255,6 +276,11 @@ void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, const Came
   const GLuint instances = meshes_.uploadInstances(&cam, static_cast<int>(pass), instanceData_);
   Program* current = nullptr;
   for (const Batch& b : list) {
+    if (b.look & kImpostor) {
+      drawImpostors(b, frame, instances, stats);
+      current = nullptr;
+      continue;
+    }
     const GpuMesh& mesh = meshes_.get(*b.mesh);
     if (mesh.indexCount == 0) continue;
     int look = drawLook(b, frame, shadowPass);
@@ -310,6 +336,22 @@ void SceneDrawer::drawBatches(std::vector<Batch>& list, Frame& frame, const Came
   glBindVertexArray(0);
 }
 
+void SceneDrawer::drawImpostors(const Batch& b, const Frame& frame, GLuint instances, GlFrameStats& stats) {
+  ImpostorFrame f;
+  f.viewProj = frame.viewProj;
+  f.eye = frame.eye;
+  f.sunDir = frame.sunDir;
+  f.sunColor = frame.sunColor;
+  f.ambient = frame.ambient;
+  f.fogMode = frame.fogMode;
+  f.fogColor = frame.fogColor;
+  f.fogParams = frame.fogParams;
+  const auto count = static_cast<int>(b.models.size());
+  impostors_.draw(*b.mesh, *b.material, instances, b.first, count, f, meshes_);
+  ++stats.drawCalls;
+  stats.triangles += 2 * count;
+}
+
 void SceneDrawer::drawSky(const Camera& cam, Frame& frame, GlFrameStats& stats) {
   if (skyFailed_) return;  // the clear colour (the horizon) stands in
   Mat4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
@@ -355,8 +397,10 @@ void SceneDrawer::drawCamera(const CameraPass& pass, const Surface& target, cons
     frame.sunDir = glm::normalize(sun->direction());
     frame.sunColor = sun->color() * sun->intensity();
   }
-  std::vector<Batch> list = batches(pass, *cam, box.w, stats);
+  std::vector<Batch> list = batches(pass, *cam, box.w, frame.lights, stats);
   glDisable(GL_SCISSOR_TEST);
+  for (const Batch& b : list)
+    if (b.look & kImpostor) impostors_.prepare(*b.mesh, *b.material, *textures_, meshes_);
   const bool shadows = !list.empty() && prepareShadows(*cam, sun, frame, stats);
   // Back to the camera's rectangle of its target (the shadow pass drew elsewhere).
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/gl/gl_batches.h"
+#include "engine/render/gl/gl_impostors.h"
 #include "engine/render/gl/gl_lod.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -20,6 +21,7 @@
 
 namespace engine {
 class Light;
+class MeshRenderer;
 class Texture;
 }  // namespace engine
 
@@ -43,6 +45,7 @@ class SceneDrawer {
   void drawCamera(const CameraPass& pass, const Surface& target, const Vec4& box, GlFrameStats& stats);
   void sweep() {
     lods_.sweep();
+    impostors_.sweep();
     meshes_.sweep();
   }
   // On a software rasteriser the driver's threads only start on what was handed to them, while
@@ -93,9 +96,14 @@ class SceneDrawer {
   // The program of a look (bits of kLit, kTextured, ...), built on first use. A look whose
   // program fails falls back to the default shader's (the failure is logged once).
   Program& program(int look, std::string_view shaderName);
-  // `viewHeight`: the camera's rectangle's height in pixels (for the meshes' level of detail).
+  // `viewHeight`: the camera's rectangle's height in pixels (for the meshes' level of detail and
+  // impostors); `lights`: the frame's point and spot lights (what they reach stays a mesh).
   std::vector<Batch> batches(const CameraPass& pass, const Camera& cam, float viewHeight,
-                             GlFrameStats& stats);
+                             const std::vector<LocalLight>& lights, GlFrameStats& stats);
+  // Whether a renderer's copy is drawn as an impostor: see gl_impostors.h.
+  bool asImpostor(MeshRenderer& r, const Material& m, int look, const AxisBox& box, float pixels, int copies,
+                  const Vec3& eye, const std::vector<LocalLight>& lights);
+  void drawImpostors(const Batch& b, const Frame& frame, GLuint instances, GlFrameStats& stats);
   void drawSky(const Camera& cam, Frame& frame, GlFrameStats& stats);
   // Which of a camera's draws a list is (each keeps its own instance buffer).
   enum class Pass { Opaque, SeeThrough, Shadow };
@@ -137,6 +145,7 @@ class SceneDrawer {
   TextureCache* textures_;
   MeshCache meshes_;
   LodCache lods_;
+  ImpostorCache impostors_;
   Program sky_;
   GLuint emptyVao_ = 0;
   bool skyFailed_ = false;

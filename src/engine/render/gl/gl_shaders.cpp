@@ -265,6 +265,114 @@ void main() {
 }
 )";
 
+const char* const kImpostorCaptureVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uCapture;
+uniform vec4 uColor;
+out vec4 vColor;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vColor = uColor * aColor;
+  vNormal = aNormal;
+  vUv = aUv;
+  gl_Position = uCapture * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kImpostorCaptureFragment = R"(
+in vec4 vColor;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uMainTex;
+layout(location = 0) out vec4 albedo;
+layout(location = 1) out vec4 normal;
+void main() {
+  albedo = vec4((vColor * texture(uMainTex, vUv)).rgb, 1.0);
+  float len = length(vNormal);
+  normal = vec4((len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0)) * 0.5 + 0.5, 1.0);
+}
+)";
+
+// The quad turns about the copy's up axis towards the camera; all four corners pick the same
+// picture, the one taken nearest to the camera's direction round that axis (picture k was taken
+// from (cos, 0, sin) of k turns of 2 pi / uViews, its right side along (sin, 0, -cos)).
+const char* const kImpostorVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uCentre;    // of the mesh's bounds (local)
+uniform vec2 uHalfSize;  // of the pictures (local): across, up
+uniform int uViews;
+uniform vec3 uFogParams; // density, start, end
+out vec3 vUv;            // picture coordinates and layer
+#ifdef FOG
+out float vFog;          // how much of the surface shows through the fog
+#endif
+flat out mat3 vBasis;    // the copy's axes, for its pictured normals
+void main() {
+  mat3 basis = mat3(aModel);
+  vec3 centre = (aModel * vec4(uCentre, 1.0)).xyz;
+  vec3 local = inverse(basis) * (uCameraPos - centre);
+  vec2 flat2 = local.xz;
+  if (dot(flat2, flat2) < 1e-8) flat2 = vec2(1.0, 0.0);
+  flat2 = normalize(flat2);
+  const float kTurn = 6.28318531;
+  float turns = atan(flat2.y, flat2.x) / kTurn * float(uViews);
+  int view = int(floor(turns + 0.5));
+  view = (view % uViews + uViews) % uViews;
+  vec3 right = vec3(flat2.y, 0.0, -flat2.x);
+  vec3 corner = uCentre + right * (aPos.x * uHalfSize.x) + vec3(0.0, aPos.y * uHalfSize.y, 0.0);
+  vec4 world = aModel * vec4(corner, 1.0);
+  vUv = vec3(aPos.xy * 0.5 + 0.5, float(view));
+#ifdef FOG
+  // Per corner: across a quad this small the fog's fall-off is as good as straight.
+  vec3 eye = world.xyz - uCameraPos;
+#if defined(FOG_EXP2)
+  float f = exp(-(uFogParams.x * uFogParams.x) * dot(eye, eye));
+#elif defined(FOG_EXP)
+  float f = exp(-uFogParams.x * length(eye));
+#else
+  float f = (uFogParams.z - length(eye)) / max(uFogParams.z - uFogParams.y, 0.001);
+#endif
+  vFog = clamp(f, 0.0, 1.0);
+#endif
+  vBasis = basis;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// Lit as the scene program lights a surface (ambient plus the sun on the normal, no shadows),
+// then fogged the same way.
+const char* const kImpostorFragment = R"(
+in vec3 vUv;
+#ifdef FOG
+in float vFog;
+#endif
+flat in mat3 vBasis;
+out vec4 fragColor;
+uniform sampler2DArray uAlbedo;
+uniform sampler2DArray uNormal;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+void main() {
+  vec4 albedo = texture(uAlbedo, vUv);
+  if (albedo.a < 0.5) discard;
+  vec3 n = normalize(vBasis * (texture(uNormal, vUv).xyz * 2.0 - 1.0));
+  vec3 c = albedo.rgb * (uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0));
+#ifdef FOG
+  c = mix(uFogColor, c, vFog);
+#endif
+  fragColor = vec4(c, 1.0);
+}
+)";
+
 const char* const kColorFragment = R"(
 in vec3 vColor;
 out vec4 fragColor;

@@ -16,6 +16,14 @@ extern const char* const kFullscreenVertex;
 // The sky gradient: a grid over the screen drawn from gl_VertexID (kSkyVertexCount vertices).
 extern const char* const kSkyVertex;
 inline constexpr int kSkyVertexCount = 16 * 24 * 6;
+// Impostor pictures: inputs as the scene program's; uCapture takes the mesh's local space to the
+// picture. Writes the unlit colour (output 0) and the local normal as colour (output 1).
+extern const char* const kImpostorCaptureVertex;
+extern const char* const kImpostorCaptureFragment;
+// Impostor quads: input 0 the quad's corner in [-1, 1] (x, y), 4-7 the copy's model matrix;
+// FOG, FOG_EXP and FOG_EXP2 as in the scene program.
+extern const char* const kImpostorVertex;
+extern const char* const kImpostorFragment;
 // Writes the interpolated vColor (vec3).
 extern const char* const kColorFragment;
 // Screen effects: a colour lookup table plus night-vision grain and vignette.
