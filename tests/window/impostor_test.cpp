@@ -60,8 +60,9 @@ class ImpostorTest : public windowtest::WindowTest {
     o.addComponent<engine::MeshRenderer>(mesh, material);
     return o;
   }
+  // Enough frames for still copies to become impostors.
   engine::FrameImage draw() {
-    frame(2);
+    frame(static_cast<int>(engine::gl::kImpostorStillFrames) + 2);
     return capture();
   }
   int triangles() { return window().frameStats().triangles; }
@@ -151,13 +152,20 @@ TEST_F(ImpostorTest, AModelThatCannotTakeItStaysAMesh) {
     const char* name;
     engine::MaterialPtr material;
     int copies;
+    bool moving = false;  // every copy moves a little each frame
   };
-  for (const Case& c : {Case{"a single copy", windowtest::diffuse("Leaves", {0.2f, 0.5f, 0.2f, 1}), 1},
-                        Case{"blended", blended, 6}, Case{"swaying", swaying, 6}, Case{"unlit", unlit, 6}}) {
+  const auto leaves = windowtest::diffuse("Leaves", {0.2f, 0.5f, 0.2f, 1});
+  for (const Case& c :
+       {Case{"a single copy", leaves, 1}, Case{"blended", blended, 6}, Case{"swaying", swaying, 6},
+        Case{"unlit", unlit, 6}, Case{"on the move (an animal's legs)", leaves, 6, true}}) {
     SCOPED_TRACE(c.name);
     std::vector<engine::SceneObject*> copies;
     for (int i = 0; i < c.copies; ++i) copies.push_back(&tree(mesh, c.material, {-15.0f + 6.0f * i, 3, 60}));
-    draw();
+    for (int f = 0; f < engine::gl::kImpostorStillFrames + 2; ++f) {
+      if (c.moving)
+        for (auto* o : copies) o->transform().setPosition(o->transform().position() + Vec3(0, 0, 0.01f));
+      frame();
+    }
     // Far meshes may be merged into simpler ones, but never down to quads.
     EXPECT_GT(triangles(), 2 * c.copies * 8);
     EXPECT_LE(triangles(), perCopy * c.copies);

@@ -134,6 +134,17 @@ bool ImpostorCache::seenFromTheSide(const Mat4& model, const AxisBox& bounds, co
   return length > 0 && std::abs(local.y) < kImpostorMaxElevation * length;
 }
 
+bool ImpostorCache::standsStill(const void* renderer, const Mat4& model, long long frame) {
+  frame_ = frame;
+  auto [it, added] = motion_.try_emplace(renderer, Motion{model, frame, frame});
+  Motion& m = it->second;
+  // A renderer not seen for a while may have moved meanwhile, or be a new one at a freed one's
+  // address: it starts afresh.
+  if (!added && (m.model != model || m.seen < frame - 1)) m.model = model, m.since = frame;
+  m.seen = frame;
+  return frame - m.since >= kImpostorStillFrames;
+}
+
 void ImpostorCache::prepare(Mesh& mesh, Material& material, TextureCache& textures, MeshCache& meshes) {
   Pictures& p = pictures_[{&mesh, &material}];
   const Texture* texture = material.mainTexture().get();
@@ -292,6 +303,7 @@ void ImpostorCache::sweep() {
       ++it;
     }
   std::erase_if(meshes_, [](const auto& kv) { return kv.second.mesh.expired(); });
+  std::erase_if(motion_, [this](const auto& kv) { return kv.second.seen < frame_ - kImpostorStillFrames; });
 }
 
 }  // namespace engine::gl

@@ -31,6 +31,9 @@ inline constexpr int kImpostorViews = 16;
 inline constexpr int kImpostorTexels = 128;
 // A model drawn as fewer copies than this in a camera's pass is always a mesh.
 inline constexpr int kImpostorMinCopies = 4;
+// A copy that moved (its model matrix changed) in the last this many frames is a mesh: a part of
+// an animal or a vehicle, or anything on the move, is not pictured standing still.
+inline constexpr long long kImpostorStillFrames = 10;
 // A copy seen from further above or below its horizon than this (sine of the angle) is a mesh:
 // the pictures are side views.
 inline constexpr float kImpostorMaxElevation = 0.5f;
@@ -61,6 +64,9 @@ class ImpostorCache {
   // Whether a copy with model matrix `model` of a mesh with local bounds `bounds` is seen from
   // `eye` close enough to its side for the pictures.
   static bool seenFromTheSide(const Mat4& model, const AxisBox& bounds, const Vec3& eye);
+  // Whether the copy drawn by `renderer` kept the model matrix `model` for the last
+  // kImpostorStillFrames frames, `frame` being the engine's frame count now.
+  bool standsStill(const void* renderer, const Mat4& model, long long frame);
   // Takes the pictures of a mesh and material if they are missing or out of date. Leaves the
   // draw framebuffer, viewport, blending, culling and depth state changed.
   void prepare(Mesh& mesh, Material& material, TextureCache& textures, MeshCache& meshes);
@@ -68,7 +74,7 @@ class ImpostorCache {
   // Leaves culling off and the quad's vertex array bound.
   void draw(Mesh& mesh, Material& material, GLuint instances, std::size_t first, int count,
             const ImpostorFrame& frame, MeshCache& meshes);
-  // Forgets pictures of meshes or materials that are gone.
+  // Forgets pictures of meshes or materials that are gone, and copies not seen for a while.
   void sweep();
 
  private:
@@ -89,12 +95,19 @@ class ImpostorCache {
     unsigned version = 0;
     int changes = 0;
   };
+  struct Motion {
+    Mat4 model{0};
+    long long since = 0;  // the frame the copy last moved in
+    long long seen = 0;
+  };
   void capture(Pictures& p, Mesh& mesh, Material& material, TextureCache& textures, MeshCache& meshes);
   Program& program(int fogMode);
   static void release(Pictures& p);
 
   std::map<std::pair<const Mesh*, const Material*>, Pictures> pictures_;
   std::unordered_map<const Mesh*, MeshRecord> meshes_;
+  std::unordered_map<const void*, Motion> motion_;  // by renderer
+  long long frame_ = 0;
   MeshPtr quad_;
   Program capture_;
   bool captureFailed_ = false;

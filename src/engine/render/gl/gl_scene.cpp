@@ -185,7 +185,9 @@ bool SceneDrawer::asImpostor(MeshRenderer& r, const Material& m, int look, const
   // The pictures are lit by the sun and ambient light only.
   for (const LocalLight& l : lights)
     if (distanceTo(box, Vec3(l.position)) <= l.position.w) return false;
-  return ImpostorCache::seenFromTheSide(r.transform().localToWorld(), r.mesh()->bounds(), eye);
+  const Mat4 model = r.transform().localToWorld();
+  return ImpostorCache::seenFromTheSide(model, r.mesh()->bounds(), eye) &&
+         impostors_.standsStill(&r, model, engine_->time().frameCount());
 }
 
 void SceneDrawer::applyFrameUniforms(Program& p, const Frame& f) {
