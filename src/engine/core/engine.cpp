@@ -456,6 +456,7 @@ void Engine::flushDestroyed() {
       auto& sib = p->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
       t.parent_ = nullptr;
+      t.markChanged();
     }
   }
   // Children before parents, so no child ever points at a freed parent.

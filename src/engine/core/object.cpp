@@ -22,7 +22,10 @@ SceneObject::~SceneObject() {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
   }
-  for (Transform* c : transform_.children_) c->parent_ = nullptr;
+  for (Transform* c : transform_.children_) {
+    c->parent_ = nullptr;
+    c->markChanged();
+  }
 }
 
 void SceneObject::setLayer(int layer) {
@@ -30,6 +33,8 @@ void SceneObject::setLayer(int layer) {
     log::warning("layer {} of '{}' is outside 0-31; clamped", layer, name_);
     layer = std::clamp(layer, 0, 31);
   }
+  // Colliders take up their layer when their transform changes.
+  if (layer != layer_) transform_.markChanged();
   layer_ = layer;
 }
 

@@ -31,21 +31,42 @@ unsigned long long Transform::version() const {
   return v;
 }
 
-Mat4 Transform::localToWorld() const {
-  Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-           glm::scale(Mat4(1), localScale_);
-  return parent_ ? parent_->localToWorld() * m : m;
+void Transform::markChanged() { localVersion_ = ++g_versionCounter; }
+
+unsigned long long Transform::latestVersion() { return g_versionCounter; }
+
+// Animated bones and colliders read the world pose of every part every frame; composing the chain
+// of parents afresh at each read was most of what syncing them cost.
+const Transform::WorldPose& Transform::worldPose() const {
+  const unsigned long long v = version();
+  if (world_.stamp == v) return world_;
+  const Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
+  if (parent_) {
+    const WorldPose& p = parent_->worldPose();
+    world_.matrix = p.matrix * m;
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = p.scale * localScale_;
+  } else {
+    world_.matrix = m;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  world_.stamp = v;
+  return world_;
 }
+
+Mat4 Transform::localToWorld() const { return worldPose().matrix; }
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 Vec3 Transform::position() const {
-  return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1)) : localPosition_;
+  return parent_ ? Vec3(parent_->worldPose().matrix * Vec4(localPosition_, 1)) : localPosition_;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const { return parent_ ? worldPose().rotation : localRotation_; }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const { return parent_ ? worldPose().scale : localScale_; }
 
 void Transform::setPosition(const Vec3& p) {
   setLocalPosition(parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1)) : p);

@@ -74,11 +74,24 @@ class Transform {
 
   // Bumped on every change of this transform or any ancestor's (cheap change detection).
   unsigned long long version() const;
+  // The version of the latest change to any transform: while it stands still, nothing moved.
+  static unsigned long long latestVersion();
 
  private:
   friend class SceneObject;
   friend class Engine;
-  void markChanged() { ++localVersion_; }
+  // A change that the setters do not see (the parent link cut when an object goes).
+  void markChanged();
+
+  // The world pose, computed from the parent's on the first read after a change (version()
+  // moved on) and kept until the next; the same arithmetic as composing the chain each time.
+  struct WorldPose {
+    Mat4 matrix{1};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+    unsigned long long stamp = ~0ull;
+  };
+  const WorldPose& worldPose() const;
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
@@ -87,6 +100,7 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   unsigned long long localVersion_ = 0;
+  mutable WorldPose world_;
 };
 
 }  // namespace engine

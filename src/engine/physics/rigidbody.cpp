@@ -158,6 +158,7 @@ void Rigidbody::setAngularDrag(float drag) {
 void Rigidbody::setCenterOfMass(const Vec3& local) {
   centerOfMass_ = local;
   body_->dirty = true;
+  if (body_->world) body_->world->markDirty();
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {

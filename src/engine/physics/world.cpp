@@ -93,6 +93,7 @@ void World::add(Collider& c) {
   if (b->world) return;
   b->world = this;
   b->version = ~0ull;
+  b->controller = dynamic_cast<CharacterController*>(&c) != nullptr;
   colliders.push_back(&c);
   structureDirty = true;
 }
@@ -181,7 +182,7 @@ void World::refresh() {
   for (Rigidbody* r : bodies) {
     std::vector<Collider*> solid, triggers;
     for (Collider* c : r->object().getComponents<Collider>()) {
-      if (!c->body()->world || dynamic_cast<CharacterController*>(c)) continue;
+      if (!c->body()->world || c->body()->controller) continue;
       (c->isTrigger() ? triggers : solid).push_back(c);
     }
     std::vector<Collider*>& chosen = solid.empty() ? triggers : solid;
@@ -238,7 +239,7 @@ void World::syncCollider(ColliderBody& b) {
   b.version = v;
   if (!b.shape.shape) return;
   b.owner.collider = &c;
-  b.owner.kind = dynamic_cast<CharacterController*>(&c) ? Kind::Controller : Kind::Scenery;
+  b.owner.kind = b.controller ? Kind::Controller : Kind::Scenery;
   b.owner.trigger = c.isTrigger();
   b.owner.layer = layer;
   b.object.setUserPointer(&b.owner);
@@ -271,12 +272,19 @@ void World::syncCollider(ColliderBody& b) {
 void World::syncIfStale() {
   const long long frame = engine.time().frameCount(), step = engine.time().physicsStepCount();
   if (frame == syncedFrame && step == syncedStep && !structureDirty) return;
+  // Nothing moved, changed layer or joined since the last sync: it would change nothing.
+  if (!structureDirty && Transform::latestVersion() == syncedVersion) {
+    syncedFrame = frame;
+    syncedStep = step;
+    return;
+  }
   sync();
 }
 
 void World::sync() {
   syncedFrame = engine.time().frameCount();
   syncedStep = engine.time().physicsStepCount();
+  syncedVersion = Transform::latestVersion();
   refresh();
   for (Rigidbody* r : bodies) {
     RigidBody& b = *r->body();

@@ -57,4 +57,68 @@ TEST_F(TransformTest, WorldPoseAndSpacesThroughTheHierarchy) {
   EXPECT_EQ(parent.find("c"), &child);
 }
 
+// The world pose is kept between reads; every change up the chain must show at the next read.
+// Each case reads the grandchild's pose (so it is kept), changes something, and compares the next
+// read with the pose composed by hand from the local poses.
+TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheChain) {
+  struct Case {
+    const char* what;
+    void (*change)(engine::Transform& root, engine::Transform& mid, engine::Transform& leaf);
+  };
+  const Case cases[] = {
+      {"root moves",
+       [](auto& r, auto&, auto&) {
+         r.setLocalPosition({1, 2, 3});
+       }},
+      {"root turns",
+       [](auto& r, auto&, auto&) {
+         r.setLocalEuler({0, 90, 0});
+       }},
+      {"middle grows",
+       [](auto&, auto& m, auto&) {
+         m.setLocalScale({2, 3, 2});
+       }},
+      {"middle turns in world space",
+       [](auto&, auto& m, auto&) {
+         m.rotate({0, 0, 30}, true);
+       }},
+      {"leaf moves",
+       [](auto&, auto&, auto& l) {
+         l.setLocalPosition({0, 0, 5});
+       }},
+      {"middle leaves the root, keeping nothing", [](auto&, auto& m, auto&) { m.setParent(nullptr, false); }},
+      {"leaf moves up to the root", [](auto& r, auto&, auto& l) { l.setParent(&r, false); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto& root = eng().createObject("root").transform();
+    auto& mid = eng().createObject("mid", &root).transform();
+    auto& leaf = eng().createObject("leaf", &mid).transform();
+    root.setLocalPosition({10, 0, 0});
+    root.setLocalEuler({0, 45, 0});
+    mid.setLocalPosition({0, 1, 0});
+    mid.setLocalScale({2, 2, 2});
+    leaf.setLocalPosition({0, 0, 1});
+    leaf.setLocalEuler({10, 0, 0});
+    (void)leaf.position(), (void)leaf.rotation(), (void)leaf.lossyScale();  // kept now
+
+    k.change(root, mid, leaf);
+    engine::Mat4 m(1);
+    engine::Quat q(1, 0, 0, 0);
+    Vec3 s(1);
+    std::vector<const engine::Transform*> chain;
+    for (const engine::Transform* t = &leaf; t; t = t->parent()) chain.insert(chain.begin(), t);
+    for (const engine::Transform* t : chain) {
+      m = m * glm::translate(engine::Mat4(1), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+          glm::scale(engine::Mat4(1), t->localScale());
+      q = q * t->localRotation();
+      s = s * t->localScale();
+    }
+    expectNear(leaf.position(), Vec3(m[3]));
+    expectNear(leaf.lossyScale(), s);
+    EXPECT_NEAR(std::abs(glm::dot(leaf.rotation(), q)), 1.0f, 1e-5f);
+    expectNear(leaf.transformPoint({1, 0, 0}), Vec3(m * engine::Vec4(1, 0, 0, 1)));
+  }
+}
+
 }  // namespace

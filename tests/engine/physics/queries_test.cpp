@@ -25,6 +25,27 @@ class QueryTest : public PhysicsTest {
   }
 };
 
+// Queries skip the catch-up while no transform changed since the last one; a change of layer (or a
+// collider coming and going) with nothing moving must still be seen by the next frame's rays, also
+// in frames without a physics step (whose own catch-up would hide a miss).
+TEST_F(QueryTest, ALayerOrColliderChangeWithNothingMovingShowsAtTheNextFrame) {
+  eng().time().setPhysicsStep(100);
+  const unsigned animals = physics().layerMask("Animals");
+  const Vec3 ahead(0, 0, 1);
+  RayHit hit;
+  step();
+  ASSERT_TRUE(physics().raycast(Vec3(0), ahead, hit, 100, animals));
+  EXPECT_EQ(hit.object()->name(), "Animal");
+  eng().find("Wall")->setLayer(9);
+  step();
+  ASSERT_TRUE(physics().raycast(Vec3(0), ahead, hit, 100, animals));
+  EXPECT_EQ(hit.object()->name(), "Wall");
+  eng().find("Wall")->getComponent<engine::Collider>()->setEnabled(false);
+  step();
+  ASSERT_TRUE(physics().raycast(Vec3(0), ahead, hit, 100, animals));
+  EXPECT_EQ(hit.object()->name(), "Animal");
+}
+
 TEST_F(QueryTest, RaysFollowMaskAndTriggerChoice) {
   struct Case {
     const char* what;
