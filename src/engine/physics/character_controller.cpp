@@ -67,9 +67,12 @@ int sweepShortcut(const btCollisionObject& o, const Owner& w, const btVector3& f
 }
 
 struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
-  Sweep(const btVector3& from, const btVector3& to, const CharacterController& self, const Physics& physics,
-        float radius, float half)
+  Sweep(const btCapsuleShape& capsule, const btVector3& from, const btVector3& to,
+        const CharacterController& self, const Physics& physics, float radius, float half)
       : ClosestConvexResultCallback(from, to),
+        capsule(&capsule),
+        fromFrame(btQuaternion::getIdentity(), from),
+        toFrame(btQuaternion::getIdentity(), to),
         self(self),
         physics(physics),
         direction((to - from).normalized()),
@@ -79,6 +82,13 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!blocks(self, physics, o)) return false;
+    if (o->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+      // Swept here, in Bullet's place and order (Bullet then skips it), through the triangles the
+      // capsule can reach.
+      auto& result = const_cast<Sweep&>(*this);
+      physics_detail::sweepCapsuleOverTerrain(*capsule, fromFrame, toFrame, *o, result);
+      return false;
+    }
     float t;
     btVector3 n;
     const int r = sweepShortcut(*o, *static_cast<const Owner*>(o->getUserPointer()), m_convexFromWorld,
@@ -113,6 +123,8 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 normal{0, 0, 0};
     const btCollisionObject* object = nullptr;
   };
+  const btCapsuleShape* capsule;
+  btTransform fromFrame, toFrame;  // the capsule's sweep
   const CharacterController& self;
   const Physics& physics;
   btVector3 direction;
@@ -146,7 +158,7 @@ Rigidbody* ControllerHit::rigidbody() const { return collider ? collider->attach
 struct CharacterController::Mover {
   CharacterController& cc;
   physics_detail::World& world;
-  const btConvexShape* shape;
+  const btCapsuleShape* shape;
   float capsuleRadius, capsuleHalf;  // of the capsule's cylinder part
   float skin;
   float minGroundY;  // cos(slope limit): normals at least this upright are walkable
@@ -186,7 +198,7 @@ struct CharacterController::Mover {
     // A fall looks a skin further: ground within the skin counts as touched.
     const float reach = keepGap ? len + skin : len;
     const btVector3 to = pos + dir * reach;
-    Sweep cb(pos, to, cc, world.physics, capsuleRadius, capsuleHalf);
+    Sweep cb(*shape, pos, to, cc, world.physics, capsuleRadius, capsuleHalf);
     world.dynamics.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), pos),
                                    btTransform(btQuaternion::getIdentity(), to), cb, 0);
     cb.finish();

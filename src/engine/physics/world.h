@@ -57,6 +57,7 @@ struct ColliderBody {
   RigidBody* attachedTo = nullptr;  // part of a rigid body's shape
   bool inWorld = false;             // a standalone object in the Bullet world
   bool shapeDirty = true;
+  bool controller = false;             // a character controller (set when registered)
   unsigned long long version = ~0ull;  // transform version last synced
   // Shape frame in world space (for standalone colliders and queries).
   btTransform worldFrame() const;
@@ -119,6 +120,7 @@ struct World {
   // Syncs once per frame and physics step (queries call this; Physics::syncTransforms forces it).
   void syncIfStale();
   long long syncedFrame = -1, syncedStep = -1;
+  unsigned long long syncedVersion = ~0ull;  // Transform::latestVersion() at the last sync
   void syncCollider(ColliderBody& b);
   void step(float dt);
   void raiseEvents();
@@ -181,6 +183,12 @@ struct World {
 // world normal), 0 miss (or the ray starts inside), -1 another shape (ask Bullet).
 int rayPrimitive(const btCollisionObject& o, const btVector3& from, const btVector3& to, float& fraction,
                  btVector3& normal);
+
+// Bullet's sweep of an upright or tilted capsule against a heightfield (`terrain`), the same hits
+// in the same order, without casting the triangles the capsule cannot reach on its way.
+void sweepCapsuleOverTerrain(const btCapsuleShape& capsule, const btTransform& from, const btTransform& to,
+                             const btCollisionObject& terrain,
+                             btCollisionWorld::ConvexResultCallback& result);
 
 // Helpers shared by the query and controller code.
 bool layerAccepts(const Owner& o, unsigned mask, QueryTriggers triggers);

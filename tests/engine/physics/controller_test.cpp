@@ -181,6 +181,50 @@ TEST_F(ControllerTest, GroundRayFromItsBoundsCentreSeesTheFloorNotItself) {
   EXPECT_FALSE(c.bounds(lo, hi));
 }
 
+// Over a heightfield the controller's sweeps skip the triangles it cannot reach: it must still
+// walk exactly as over the same triangles given as a mesh (which takes every triangle), up and
+// down rolling ground and across a ridge too steep to climb.
+TEST_F(ControllerTest, WalksOverATerrainAsOverTheSameTrianglesAsAMesh) {
+  constexpr int kSide = 30;
+  std::vector<float> heights;
+  for (int r = 0; r < kSide; ++r)
+    for (int c = 0; c < kSide; ++c) {
+      const float ridge = c >= 20 && c <= 21 ? 1.5f : 0.0f;  // rises 1.5 m in one metre
+      heights.push_back(5 + 0.5f * std::sin(0.7f * c) * std::cos(0.5f * r) + 0.04f * c + ridge);
+    }
+  engine::SceneObject& hill = eng().createObject("Hill");
+  auto& terrain = hill.addComponent<engine::TerrainCollider>();
+  terrain.setHeights(kSide, kSide, 1.0f, heights);
+  std::vector<Vec3> vertices;
+  std::vector<int> indices;
+  terrain.appendTriangles(vertices, indices);
+  const Vec3 apart(-40, 0, 0);  // the twin, far enough that neither controller meets the other
+  engine::SceneObject& twin = eng().createObject("Twin");
+  twin.transform().setPosition(apart);
+  twin.addComponent<engine::MeshCollider>().setMesh(vertices, indices);
+
+  const Vec3 start(4.3f, terrain.heightAt(4.3f, 6.1f) + 0.3f, 6.1f);
+  CharacterController& onTerrain = controller("OnTerrain", start);
+  CharacterController& onMesh = controller("OnMesh", start + apart);
+  for (CharacterController* c : {&onTerrain, &onMesh}) c->setSlopeLimit(45);
+  const Vec3 velocities[] = {Vec3(0), Vec3(2, 0, 1.5f), Vec3(-1, 0, 2.5f), Vec3(8, 0, 0)};
+  float lowest = 1;
+  for (const Vec3& v : velocities)
+    for (int i = 0; i < 120; ++i) {
+      walk(onTerrain, v, 1);
+      walk(onMesh, v, 1);
+      const Vec3 a = feet(onTerrain), b = feet(onMesh) - apart;
+      ASSERT_NEAR(a.x, b.x, 2e-3f) << "step " << i;
+      ASSERT_NEAR(a.y, b.y, 2e-3f) << "step " << i;
+      ASSERT_NEAR(a.z, b.z, 2e-3f) << "step " << i;
+      ASSERT_EQ(onTerrain.isGrounded(), onMesh.isGrounded()) << "step " << i;
+      lowest = std::min(lowest, a.y - terrain.heightAt(a.x, a.z));
+    }
+  EXPECT_GT(lowest, -0.05f);            // never sank into the ground
+  EXPECT_LT(feet(onTerrain).x, 20.0f);  // the ridge stopped it
+  EXPECT_GT(feet(onTerrain).x, 15.0f);
+}
+
 TEST_F(ControllerTest, InactiveControllerDoesNotMove) {
   CharacterController& c = controller("Sleeper", Vec3(0));
   c.setEnabled(false);
