@@ -95,10 +95,12 @@ Coverage coverageOf(const engine::FrameImage& with, const engine::FrameImage& wi
 TEST_F(ImpostorTest, AFarCopyCoversThePixelsAndColoursOfItsMesh) {
   auto mesh = lopsidedTree();
   auto leaves = windowtest::diffuse("Leaves", {0.3f, 0.75f, 0.35f, 1});
-  // Three more copies far off to the left make the model one drawn as several copies.
+  // Copies in rows far behind make the model one drawn as many copies, with or without the
+  // target (so that they look the same in both).
   std::vector<engine::SceneObject*> others;
-  for (int i = 0; i < engine::gl::kImpostorMinCopies - 1; ++i)
-    others.push_back(&tree(mesh, leaves, {-60.0f - 6.0f * i, 3, 100}));
+  for (int i = 0; i < engine::gl::kImpostorMinCopies; ++i)
+    others.push_back(
+        &tree(mesh, leaves, {-60.0f + 6.0f * static_cast<float>(i % 20), 3, 150.0f + 8.0f * (i / 20)}));
   struct Case {
     const char* name;
     float distance;
@@ -117,7 +119,7 @@ TEST_F(ImpostorTest, AFarCopyCoversThePixelsAndColoursOfItsMesh) {
     const engine::FrameImage background = draw();
     target.setActive(true);
     const engine::FrameImage impostor = draw();
-    EXPECT_EQ(triangles(), 2 * engine::gl::kImpostorMinCopies) << "every copy is a quad";
+    EXPECT_EQ(triangles(), 2 * (engine::gl::kImpostorMinCopies + 1)) << "every copy is a quad";
     for (auto* o : others) o->setActive(false);
     const engine::FrameImage mesh = draw();
     EXPECT_GT(triangles(), 2) << "a single copy is its mesh";
@@ -155,12 +157,16 @@ TEST_F(ImpostorTest, AModelThatCannotTakeItStaysAMesh) {
     bool moving = false;  // every copy moves a little each frame
   };
   const auto leaves = windowtest::diffuse("Leaves", {0.2f, 0.5f, 0.2f, 1});
+  const int many = engine::gl::kImpostorMinCopies;
   for (const Case& c :
-       {Case{"a single copy", leaves, 1}, Case{"blended", blended, 6}, Case{"swaying", swaying, 6},
-        Case{"unlit", unlit, 6}, Case{"on the move (an animal's legs)", leaves, 6, true}}) {
+       {Case{"too few copies", leaves, engine::gl::kImpostorMinCopies - 1}, Case{"blended", blended, many},
+        Case{"swaying", swaying, many}, Case{"unlit", unlit, many},
+        Case{"on the move (an animal's legs)", leaves, many, true}}) {
     SCOPED_TRACE(c.name);
     std::vector<engine::SceneObject*> copies;
-    for (int i = 0; i < c.copies; ++i) copies.push_back(&tree(mesh, c.material, {-15.0f + 6.0f * i, 3, 60}));
+    for (int i = 0; i < c.copies; ++i)
+      copies.push_back(
+          &tree(mesh, c.material, {-36.0f + 3.0f * static_cast<float>(i % 25), 3, 50.0f + 8.0f * (i / 25)}));
     for (int f = 0; f < engine::gl::kImpostorStillFrames + 2; ++f) {
       if (c.moving)
         for (auto* o : copies) o->transform().setPosition(o->transform().position() + Vec3(0, 0, 0.01f));
@@ -176,16 +182,18 @@ TEST_F(ImpostorTest, AModelThatCannotTakeItStaysAMesh) {
 TEST_F(ImpostorTest, AMeshThatKeepsChangingStaysAMesh) {
   auto mesh = engine::Mesh::sphere(1, 12, 14);
   auto leaves = windowtest::diffuse("Leaves", {0.2f, 0.5f, 0.2f, 1});
-  for (int i = 0; i < 6; ++i) tree(mesh, leaves, {-15.0f + 6.0f * i, 3, 60});
+  const int n = engine::gl::kImpostorMinCopies;
+  for (int i = 0; i < n; ++i)
+    tree(mesh, leaves, {-60.0f + 6.0f * static_cast<float>(i % 20), 3, 150.0f + 8.0f * (i / 20)});
   draw();
-  EXPECT_EQ(triangles(), 12) << "still: quads";
+  EXPECT_EQ(triangles(), 2 * n) << "still: quads";
   for (int i = 0; i < 6; ++i) {
     mesh->vertices[0] += Vec3(0, 0.001f, 0);  // animated: a new version every frame
     mesh->apply();
     frame();
   }
   draw();
-  EXPECT_GT(triangles(), 12 * 8);
+  EXPECT_GT(triangles(), 2 * n * 8);
 }
 
 }  // namespace

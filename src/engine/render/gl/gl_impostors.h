@@ -29,8 +29,11 @@ inline constexpr float kImpostorPixels = 48;
 // Pictures around the up axis, and the texels of a picture's longer side.
 inline constexpr int kImpostorViews = 16;
 inline constexpr int kImpostorTexels = 128;
-// A model drawn as fewer copies than this in a camera's pass is always a mesh.
-inline constexpr int kImpostorMinCopies = 4;
+// A model drawn as fewer copies than this in a camera's pass is always a mesh: a quad's pixels
+// (two picture lookups and an alpha test each) cost more than a simpler mesh's few triangles
+// until a model stands in hundreds (on the forest ground, with some tens of copies per tree
+// model, impostors made the frame about 15% slower).
+inline constexpr int kImpostorMinCopies = 100;
 // A copy that moved (its model matrix changed) in the last this many frames is a mesh: a part of
 // an animal or a vehicle, or anything on the move, is not pictured standing still.
 inline constexpr long long kImpostorStillFrames = 10;
