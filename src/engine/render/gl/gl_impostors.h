@@ -1,7 +1,7 @@
 #pragma once
-// Impostors: far copies of a model drawn as one quad each. A lit, opaque model drawn as several
-// copies is pictured once from kImpostorViews directions around its own up axis (its unlit colour
-// and its surface normal, alpha 0 where nothing is); a copy whose bounds span under
+// Impostors: far copies of a model drawn as one quad each. A lit, opaque model drawn as many
+// copies (kImpostorMinCopies) is pictured once from kImpostorViews directions around its own up axis (its
+// unlit colour and its surface normal, alpha 0 where nothing is); a copy whose bounds span under
 // kImpostorPixels on screen is then a quad through its centre that turns about the copy's up axis
 // to face the camera and shows the picture taken nearest to the direction the camera sees that
 // copy from (in the copy's own frame, so rotated and non-uniformly scaled copies show their own
