@@ -3,12 +3,15 @@
 // kept while nothing changes, simpler meshes for what covers few pixels, and text laid out once.
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/effects.h"
 #include "engine/render/gl/gl_batches.h"
 #include "engine/render/gl/gl_font.h"
 #include "engine/render/gl/gl_lod.h"
+#include "engine/render/gl/gl_shaders.h"
 #include "engine/render/gl/gl_simplify.h"
 #include "engine/render/gl/gl_text.h"
 #include "engine/render/gl/gl_ui.h"
@@ -308,14 +311,91 @@ TEST(MeshSimplifying, KeepsOpenEdgesAndSeamsWhereTheyAre) {
   EXPECT_EQ(engine::gl::simplifiedMesh(*ball, 0), nullptr);
 }
 
+// The mesh's edges and how many faces use each.
+std::map<std::pair<std::uint32_t, std::uint32_t>, int> edgeUses(const engine::Mesh& m) {
+  std::map<std::pair<std::uint32_t, std::uint32_t>, int> uses;
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3)
+    for (int c = 0; c < 3; ++c) {
+      const std::uint32_t a = m.indices[t + c], b = m.indices[t + (c + 1) % 3];
+      ++uses[{std::min(a, b), std::max(a, b)}];
+    }
+  return uses;
+}
+
+TEST(MeshSimplifying, WithoutATextureSeamsAndPolesCloseAndGoOnSimplifying) {
+  auto ball = engine::Mesh::sphere(1, 32, 17);
+  auto welded = engine::gl::weldedMesh(*ball);
+  ASSERT_TRUE(welded);
+  EXPECT_LT(welded->vertices.size(), ball->vertices.size());
+  for (const auto& [edge, uses] : edgeUses(*welded)) ASSERT_EQ(uses, 2) << "a closed surface, no seam left";
+  EXPECT_NEAR(doubledArea(*welded), doubledArea(*ball), 1e-3) << "only faces with no area went";
+  const float own = insideUnitSphere(*ball).depth;
+  for (float error : {0.02f, 0.05f}) {
+    SCOPED_TRACE(error);
+    auto seamed = engine::gl::simplifiedMesh(*ball, error),
+         closed = engine::gl::simplifiedMesh(*welded, error);
+    ASSERT_TRUE(seamed && closed);
+    EXPECT_LT(closed->triangleCount(), seamed->triangleCount() * 9 / 10);
+    const Inside in = insideUnitSphere(*closed);
+    EXPECT_TRUE(in.outwards);
+    EXPECT_LE(in.depth, own + error);
+  }
+  // Corners that share a place but not a normal are a flat-shaded model's edges: they stay apart.
+  EXPECT_EQ(engine::gl::weldedMesh(*engine::Mesh::box()), nullptr);
+}
+
 TEST(MeshSimplifying, FarCopiesOfASmoothMeshAreCollapsedNotGridMerged) {
   engine::gl::LodCache lods;
   auto ball = engine::Mesh::sphere(1, 32, 17);
-  engine::Mesh* far = lods.pick(*ball, 40);
+  engine::Mesh* far = lods.pick(*ball, 40, true);
   ASSERT_NE(far, ball.get());
   EXPECT_THAT(far->name(), testing::HasSubstr("simplified"));
-  EXPECT_EQ(lods.pick(*ball, 40), far) << "made once";
-  EXPECT_EQ(lods.pick(*ball, 100), ball.get()) << "near: the whole mesh";
+  EXPECT_EQ(lods.pick(*ball, 40, true), far) << "made once";
+  EXPECT_EQ(lods.pick(*ball, 100, true), ball.get()) << "near: the whole mesh";
+  // A textured copy keeps its texture seam (the u = 0 and u = 1 columns); an untextured one
+  // closes it and comes out simpler.
+  bool seamKept = false;
+  for (const auto& [edge, uses] : edgeUses(*far)) seamKept |= uses == 1;
+  EXPECT_TRUE(seamKept);
+  engine::Mesh* plain = lods.pick(*ball, 40, false);
+  ASSERT_NE(plain, far);
+  EXPECT_LT(plain->triangleCount(), far->triangleCount());
+  EXPECT_EQ(lods.pick(*ball, 40, true), far) << "each kept apart";
+}
+
+// The sky gradient as it should be in direction `d`: from the horizon colour towards the top (or
+// bottom) colour, eased by the sky's curve.
+Vec3 skyColour(const engine::RenderSettings& rs, const Vec3& d) {
+  const float up = glm::normalize(d).y;
+  const Vec4 c = glm::mix(rs.skyColorAt(0), rs.skyColorAt(up >= 0 ? 1.0f : -1.0f),
+                          std::pow(std::abs(up), engine::gl::shaders::kSkyCurve));
+  return Vec3(c) * 255.0f;
+}
+
+TEST_F(RenderPathsTest, TheSkysFewLargeCellsKeepTheGradientAtEveryPitch) {
+  scene_.cube->object().setActive(false);
+  scene_.floor->object().setActive(false);
+  const auto& rs = eng().service<engine::RenderSettings>();
+  struct View {
+    Vec3 euler;       // pitch (down), yaw, roll in degrees
+    float tolerance;  // in steps of 255
+  };
+  // Level and a little down (the horizon on screen), looking up, steeply down, and rolled (the
+  // even grid).
+  for (View v : {View{{5, 0, 0}, 3.5f}, View{{-20, 30, 0}, 3.5f}, View{{-60, 0, 0}, 3.5f},
+                 View{{80, 0, 0}, 3.5f}, View{{10, 0, 25}, 10}}) {
+    SCOPED_TRACE(v.euler.x);
+    scene_.camera->transform().setEuler(v.euler);
+    const engine::FrameImage img = draw();
+    float worst = 0;
+    for (int y = 1; y < img.height; y += 6)
+      for (int x = 1; x < img.width; x += 6) {
+        const engine::ScreenRay ray = scene_.camera->screenPointToRay({x + 0.5f, y + 0.5f});
+        const Vec3 d = glm::abs(pixel(img, x, y) - skyColour(rs, ray.direction));
+        worst = std::max({worst, d.x, d.y, d.z});
+      }
+    EXPECT_LE(worst, v.tolerance);
+  }
 }
 
 TEST_F(RenderPathsTest, TextLinesKeepTheirMeasuredWidths) {

@@ -112,12 +112,12 @@ MeshPtr clusteredMesh(const Mesh& mesh, int cells) {
   return out;
 }
 
-Mesh* LodCache::pick(Mesh& mesh, float pixels) {
+Mesh* LodCache::pick(Mesh& mesh, float pixels, bool textured) {
   if (!(pixels < kLodPixels) || mesh.triangleCount() < kMinTriangles || mesh.weakSelf().expired())
     return &mesh;
   // Cells of at most four pixels: 4, 8 or 16 along the longest side.
   int level = pixels < kLodPixels / 4 ? 0 : pixels < kLodPixels / 2 ? 1 : 2;
-  Entry& e = entries_[&mesh];
+  Entry& e = entries_[textured ? 1 : 0][&mesh];
   // A new mesh at a freed one's address starts afresh; a changed one is merged again.
   const bool same = e.source.lock().get() == &mesh;
   if (!same || e.version != mesh.version()) {
@@ -126,16 +126,15 @@ Mesh* LodCache::pick(Mesh& mesh, float pixels) {
     e.source = mesh.weakSelf();
     e.version = mesh.version();
     e.rebuilds = rebuilds;
+    // Without a texture, texture seams are no edges: the surface is simplified across them.
+    if (!textured) e.welded = weldedMesh(mesh);
   }
   if (e.rebuilds > kMaxRebuilds) return &mesh;
-  if (!e.built[level]) {
-    e.copies[level] = simplerCopy(mesh, level);
-    e.built[level] = true;
-  }
+  const Mesh& source = e.welded ? *e.welded : mesh;
   // A level that merges nothing away falls back to the next finer one that does.
   for (int l = level; l < kLevels; ++l) {
     if (!e.built[l]) {
-      e.copies[l] = simplerCopy(mesh, l);
+      e.copies[l] = simplerCopy(source, l);
       e.built[l] = true;
     }
     if (e.copies[l]) return e.copies[l].get();
@@ -144,7 +143,8 @@ Mesh* LodCache::pick(Mesh& mesh, float pixels) {
 }
 
 void LodCache::sweep() {
-  std::erase_if(entries_, [](const auto& kv) { return kv.second.source.expired(); });
+  for (auto& entries : entries_)
+    std::erase_if(entries, [](const auto& kv) { return kv.second.source.expired(); });
 }
 
 }  // namespace engine::gl

@@ -26,7 +26,8 @@ MeshPtr clusteredMesh(const Mesh& mesh, int cells);
 class LodCache {
  public:
   // The mesh to draw for bounds spanning `pixels` on screen: `mesh` itself or a simpler copy.
-  Mesh* pick(Mesh& mesh, float pixels);
+  // `textured`: drawn with a texture, so its texture coordinates must be kept.
+  Mesh* pick(Mesh& mesh, float pixels, bool textured);
   // Forgets copies of meshes that are gone.
   void sweep();
 
@@ -38,8 +39,9 @@ class LodCache {
     int rebuilds = 0;
     bool built[kLevels] = {};
     MeshPtr copies[kLevels];
+    MeshPtr welded;  // untextured: the mesh with its texture seams closed, when it has any
   };
-  std::unordered_map<const Mesh*, Entry> entries_;
+  std::unordered_map<const Mesh*, Entry> entries_[2];  // untextured, textured
 };
 
 }  // namespace engine::gl

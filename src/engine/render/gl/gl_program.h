@@ -35,6 +35,7 @@ class Program {
   void set(const char* uniform, const Vec4& v) { glUniform4f(location(uniform), v.x, v.y, v.z, v.w); }
   void set(const char* uniform, const Mat4& m);
   // An array of `count` vec4s from its first element on.
+  void set(const char* uniform, const float* v, int count) { glUniform1fv(location(uniform), count, v); }
   void set(const char* uniform, const Vec4* v, int count) {
     glUniform4fv(location(uniform), count, reinterpret_cast<const GLfloat*>(v));
   }

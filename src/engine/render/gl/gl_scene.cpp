@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_batches.h"
@@ -90,6 +91,56 @@ std::vector<LocalLight> localLights(Engine& engine) {
   return out;
 }
 
+// Where the sky's rows meet on screen. The gradient bends hardest at the horizon, so the rows
+// are laid where the eased colour moves in even steps down the middle of the view (kSkySteps a
+// side, none taller than kSkyMaxRowHeight): a few large cells instead of a fine grid of small
+// ones, which a software rasteriser fills much faster, and within about three levels of 255 of the
+// exact gradient at any pitch. A rolled view, whose horizon crosses the rows, gets the even grid.
+struct SkyGrid {
+  int columns = 16;
+  int rows = 24;
+  float rowY[shaders::kSkyMaxRows + 1] = {};
+};
+
+SkyGrid skyGrid(const Mat4& inverseViewProj, const Vec3& eye) {
+  constexpr int kSkySteps = 8;
+  constexpr float kSkyMaxRowHeight = 0.5f;  // in screen heights of 2
+  auto up = [&](float x, float y) {
+    const Vec4 far = inverseViewProj * Vec4(x, y, 1, 1);
+    const Vec3 d = Vec3(far) / far.w - eye;
+    const float len = glm::length(d);
+    return len > 0 ? d.y / len : 0.0f;
+  };
+  SkyGrid g;
+  const float bottom = up(0, -1), top = up(0, 1);
+  if (!(std::abs(up(-1, 0) - up(1, 0)) <= 1e-3f) || !(bottom < top)) {
+    for (int r = 0; r <= g.rows; ++r) g.rowY[r] = static_cast<float>(r) / static_cast<float>(g.rows) * 2 - 1;
+    return g;
+  }
+  std::vector<float> edges{-1, 1};
+  for (int k = 0; k < kSkySteps; ++k)
+    for (float side : {1.0f, -1.0f}) {
+      const float target = side * std::pow(static_cast<float>(k) / kSkySteps, 1 / shaders::kSkyCurve);
+      if (!(target > bottom && target < top)) continue;
+      float lo = -1, hi = 1;  // the height in the middle of the view where `up` meets the target
+      for (int i = 0; i < 24; ++i) (up(0, (lo + hi) / 2) < target ? lo : hi) = (lo + hi) / 2;
+      edges.push_back((lo + hi) / 2);
+    }
+  std::sort(edges.begin(), edges.end());
+  g.columns = 6;
+  g.rows = 0;
+  g.rowY[0] = -1;
+  for (std::size_t i = 1; i < edges.size(); ++i) {
+    const float from = edges[i - 1], span = edges[i] - from;
+    if (!(span > 1e-4f)) continue;
+    const int parts = std::max(1, static_cast<int>(std::ceil(span / kSkyMaxRowHeight - 1e-4f)));
+    for (int p = 1; p <= parts && g.rows < shaders::kSkyMaxRows; ++p)
+      g.rowY[++g.rows] = from + span * static_cast<float>(p) / static_cast<float>(parts);
+  }
+  g.rowY[g.rows] = 1;
+  return g;
+}
+
 // Distance from a point to a box (0 inside).
 float distanceTo(const AxisBox& box, const Vec3& p) {
   return glm::length(glm::max(glm::max(box.min - p, p - box.max), Vec3(0)));
@@ -170,7 +221,8 @@ std::vector<Batch> SceneDrawer::batches(const CameraPass& pass, const Camera& ca
                box);
       continue;
     }
-    Mesh* mesh = centre > span ? lods_.pick(*r->mesh(), pixels) : r->mesh().get();
+    const bool textured = (look & (kTextured | kCutout)) && m.mainTexture();
+    Mesh* mesh = centre > span ? lods_.pick(*r->mesh(), pixels, textured) : r->mesh().get();
     list.add(mesh, material, r->receiveShadows() ? look : look | kNoShadowsHere, blend,
              r->transform().localToWorld(), distance, box);
   }
@@ -356,9 +408,9 @@ void SceneDrawer::drawImpostors(const Batch& b, const Frame& frame, GLuint insta
 
 void SceneDrawer::drawSky(const Camera& cam, Frame& frame, GlFrameStats& stats) {
   if (skyFailed_) return;  // the clear colour (the horizon) stands in
-  Mat4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
+  const Mat4 inverseViewProj = glm::inverse(cam.projectionMatrix() * cam.viewMatrix());
   sky_.use();
-  sky_.set("uInverseViewProj", glm::inverse(viewProj));
+  sky_.set("uInverseViewProj", inverseViewProj);
   sky_.set("uCameraPos", frame.eye);
   sky_.set("uSkyTop", frame.skyTop);
   sky_.set("uSkyHorizon", frame.skyHorizon);
@@ -369,7 +421,11 @@ void SceneDrawer::drawSky(const Camera& cam, Frame& frame, GlFrameStats& stats) 
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, shaders::kSkyVertexCount);
+  const SkyGrid grid = skyGrid(inverseViewProj, frame.eye);
+  sky_.set("uColumns", grid.columns);
+  sky_.set("uRowY", grid.rowY, grid.rows + 1);
+  sky_.set("uSkyCurve", shaders::kSkyCurve);
+  glDrawArrays(GL_TRIANGLES, 0, grid.columns * grid.rows * 6);
   ++stats.drawCalls;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

@@ -245,8 +245,9 @@ void main() {
 // gradient's colour in their view direction (its `up` bent by a power of 0.7); pixels between
 // blend linearly, which on this fine a grid is within a step of the exact colour.
 const char* const kSkyVertex = R"(
-const int kColumns = 16;
-const int kRows = 24;
+uniform int uColumns;
+uniform float uRowY[33];  // kSkyMaxRows + 1
+uniform float uSkyCurve;
 uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uSkyTop;
@@ -256,11 +257,11 @@ out vec3 vColor;
 void main() {
   const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
   int cell = gl_VertexID / 6;
-  vec2 at = vec2(ivec2(cell % kColumns, cell / kColumns) + corners[gl_VertexID % 6]);
-  vec2 p = at / vec2(kColumns, kRows) * 2.0 - 1.0;
+  ivec2 at = ivec2(cell % uColumns, cell / uColumns) + corners[gl_VertexID % 6];
+  vec2 p = vec2(float(at.x) / float(uColumns) * 2.0 - 1.0, uRowY[at.y]);
   vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
   float up = normalize(far.xyz / far.w - uCameraPos).y;
-  vColor = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(up, 0.7)) : mix(uSkyHorizon, uSkyBottom, pow(-up, 0.7));
+  vColor = mix(uSkyHorizon, up >= 0.0 ? uSkyTop : uSkyBottom, pow(abs(up), uSkyCurve));
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";

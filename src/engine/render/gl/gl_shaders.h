@@ -13,9 +13,12 @@ extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 // A full-screen triangle from gl_VertexID (no inputs), with vNdc in [-1, 1].
 extern const char* const kFullscreenVertex;
-// The sky gradient: a grid over the screen drawn from gl_VertexID (kSkyVertexCount vertices).
+// The sky gradient: a grid over the screen drawn from gl_VertexID (columns x rows x 6 vertices),
+// its row edges given as screen heights (uRowY, at most kSkyMaxRows + 1). The colour eases from
+// the horizon with the up component raised to kSkyCurve.
 extern const char* const kSkyVertex;
-inline constexpr int kSkyVertexCount = 16 * 24 * 6;
+inline constexpr int kSkyMaxRows = 32;
+inline constexpr float kSkyCurve = 0.7f;
 // Impostor pictures: inputs as the scene program's; uCapture takes the mesh's local space to the
 // picture. Writes the unlit colour (output 0) and the local normal as colour (output 1).
 extern const char* const kImpostorCaptureVertex;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <queue>
 #include <unordered_map>
 #include <vector>
@@ -287,6 +289,47 @@ class Simplifier {
 };
 
 }  // namespace
+
+MeshPtr weldedMesh(const Mesh& mesh) {
+  const std::size_t n = mesh.vertices.size();
+  if (n == 0) return nullptr;
+  const bool hasNormals = mesh.normals.size() == n, hasColors = mesh.colors.size() == n;
+  AxisBox box{mesh.vertices[0], mesh.vertices[0]};
+  for (const Vec3& v : mesh.vertices) box.encapsulate(v);
+  // Places closer than this are one (a pole's corners come out of the trigonometry a hair apart),
+  // and so are normals and colours this close.
+  const double step = std::max(1e-5 * static_cast<double>(glm::length(box.size())), 1e-9);
+  auto q = [](double v, double unit) { return static_cast<std::int64_t>(std::llround(v / unit)); };
+  std::map<std::array<std::int64_t, 10>, std::uint32_t> first;
+  std::vector<std::uint32_t> remap(n);
+  auto out = std::make_shared<Mesh>(mesh.name() + " (welded)");
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec3 p = mesh.vertices[i];
+    const Vec3 nr = hasNormals ? mesh.normals[i] : Vec3(0);
+    const Vec4 c = hasColors ? mesh.colors[i] : Vec4(1);
+    const std::array<std::int64_t, 10> key{q(p.x, step),  q(p.y, step),  q(p.z, step), q(nr.x, 1e-3),
+                                           q(nr.y, 1e-3), q(nr.z, 1e-3), q(c.x, 1e-3), q(c.y, 1e-3),
+                                           q(c.z, 1e-3),  q(c.w, 1e-3)};
+    auto [at, fresh] = first.emplace(key, static_cast<std::uint32_t>(out->vertices.size()));
+    remap[i] = at->second;
+    if (!fresh) continue;
+    out->vertices.push_back(p);
+    if (hasNormals) out->normals.push_back(nr);
+    if (mesh.uvs.size() == n) out->uvs.push_back(mesh.uvs[i]);
+    if (hasColors) out->colors.push_back(c);
+  }
+  if (out->vertices.size() == n) return nullptr;
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+    if (a >= n || b >= n || c >= n) continue;
+    const std::uint32_t wa = remap[a], wb = remap[b], wc = remap[c];
+    if (wa == wb || wb == wc || wa == wc) continue;  // closed up into a line
+    out->indices.insert(out->indices.end(), {wa, wb, wc});
+  }
+  if (out->indices.empty()) return nullptr;
+  out->apply();
+  return out;
+}
 
 MeshPtr simplifiedMesh(const Mesh& mesh, float maxError) {
   if (!(maxError > 0) || mesh.vertices.empty()) return nullptr;

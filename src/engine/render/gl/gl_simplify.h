@@ -16,4 +16,10 @@ namespace engine::gl {
 // triangles. Vertices that stay keep their attributes; faces with no area are dropped.
 MeshPtr simplifiedMesh(const Mesh& mesh, float maxError);
 
+// The mesh with the vertices that stand at one place with one normal and colour made one, whatever
+// their texture coordinates (those of the first are kept): what a surface drawn without a texture
+// looks like, with its texture seams and poles closed so that they can be simplified away. Faces
+// that close up into a line go. nullptr when no two vertices are alike that way.
+MeshPtr weldedMesh(const Mesh& mesh);
+
 }  // namespace engine::gl
