@@ -66,7 +66,9 @@ GLuint pictureArray(int w, int h, const std::vector<std::uint8_t>& layers) {
   glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, w, h, kImpostorViews, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                layers.data());
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // One level of detail per lookup, not a blend of two: a software rasteriser then reads half the
+  // texels, and a quad under kImpostorPixels tall shows no seam between levels.
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
