@@ -37,16 +37,18 @@ unsigned long long Transform::latestVersion() { return g_versionCounter; }
 
 // Animated bones and colliders read the world pose of every part every frame; composing the chain
 // of parents afresh at each read was most of what syncing them cost.
+// The parent's pose comes first: its stamp is its version, so the chain is walked once, not once
+// per level.
 const Transform::WorldPose& Transform::worldPose() const {
-  const unsigned long long v = version();
+  const WorldPose* p = parent_ ? &parent_->worldPose() : nullptr;
+  const unsigned long long v = p ? std::max(localVersion_, p->stamp) : localVersion_;
   if (world_.stamp == v) return world_;
   const Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1), localScale_);
-  if (parent_) {
-    const WorldPose& p = parent_->worldPose();
-    world_.matrix = p.matrix * m;
-    world_.rotation = p.rotation * localRotation_;
-    world_.scale = p.scale * localScale_;
+  if (p) {
+    world_.matrix = p->matrix * m;
+    world_.rotation = p->rotation * localRotation_;
+    world_.scale = p->scale * localScale_;
   } else {
     world_.matrix = m;
     world_.rotation = localRotation_;

@@ -182,7 +182,7 @@ struct CharacterController::Mover {
     const btVector3 from = r.point + inward * 0.02f + btVector3(0, 0.05f, 0),
                     to = from - btVector3(0, 0.15f, 0);
     GroundRay ray(from, to, cc, world.physics);
-    world.dynamics.rayTest(from, to, ray);
+    world.rayTest(from, to, ray);
     return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= minGroundY;
   }
 
@@ -199,8 +199,8 @@ struct CharacterController::Mover {
     const float reach = keepGap ? len + skin : len;
     const btVector3 to = pos + dir * reach;
     Sweep cb(*shape, pos, to, cc, world.physics, capsuleRadius, capsuleHalf);
-    world.dynamics.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), pos),
-                                   btTransform(btQuaternion::getIdentity(), to), cb, 0);
+    world.convexSweepTest(*shape, btTransform(btQuaternion::getIdentity(), pos),
+                          btTransform(btQuaternion::getIdentity(), to), cb);
     cb.finish();
     if (!cb.hasHit()) {
       pos += delta;

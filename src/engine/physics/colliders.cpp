@@ -55,7 +55,10 @@ Rigidbody* Collider::attachedRigidbody() const { return object().getComponentInP
 
 bool Collider::bounds(Vec3& min, Vec3& max) const {
   if (!body_->world) return false;
-  if (body_->attachedTo || !body_->inWorld) body_->world->sync();
+  if (body_->cluster)
+    body_->world->syncIfStale();
+  else if (body_->attachedTo || !body_->inWorld)
+    body_->world->sync();
   btVector3 lo, hi;
   if (body_->attachedTo) {
     const auto* b = body_->attachedTo;
@@ -66,6 +69,10 @@ bool Collider::bounds(Vec3& min, Vec3& max) const {
                     toBt(center_ * body_->shape.scale - b->self->centerOfMass() * b->builtScale)) *
         body_->shape.offset;
     body_->shape.shape->getAabb(frame, lo, hi);
+  } else if (const auto* cluster = body_->cluster) {
+    const auto& in = cluster->children;
+    if (!cluster->inWorld || std::find(in.begin(), in.end(), body_.get()) == in.end()) return false;
+    body_->shape.shape->getAabb(body_->object.getWorldTransform(), lo, hi);
   } else {
     if (!body_->inWorld) return false;
     body_->object.getCollisionShape()->getAabb(body_->object.getWorldTransform(), lo, hi);

@@ -238,7 +238,7 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, RayHit& hit, fl
   world_->syncIfStale();
   const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
   ClosestRay cb(from, to, mask, triggers);
-  world_->dynamics.rayTest(from, to, cb);
+  world_->rayTest(from, to, cb);
   cb.finish();
   return cb.hasHit() && fillHit(cb.m_collisionObject, cb.part, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                                 cb.m_closestHitFraction * length, hit);
@@ -258,7 +258,7 @@ std::vector<RayHit> Physics::raycastAll(const Vec3& origin, const Vec3& directio
   world_->syncIfStale();
   const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
   AllRays cb(from, to, mask, triggers);
-  world_->dynamics.rayTest(from, to, cb);
+  world_->rayTest(from, to, cb);
   for (RayHit& h : cb.hits) {
     h.distance *= length;
     if (glm::length(h.normal) > 0) h.normal = glm::normalize(h.normal);
@@ -285,8 +285,8 @@ bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction
   const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
   btSphereShape sphere(radius);
   ClosestSweep cb(from, to, mask, triggers);
-  world_->dynamics.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                   btTransform(btQuaternion::getIdentity(), to), cb, 0);
+  world_->convexSweepTest(sphere, btTransform(btQuaternion::getIdentity(), from),
+                          btTransform(btQuaternion::getIdentity(), to), cb);
   return cb.hasHit() && fillHit(cb.m_hitCollisionObject, cb.part, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                                 cb.m_closestHitFraction * length, hit);
 }

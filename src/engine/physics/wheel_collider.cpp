@@ -59,7 +59,7 @@ void Vehicle::update(RigidBody& rb, World& world, float dt) {
     const Vec3 mount = w->transform().position();
     const float reach = w->suspension_ + w->radius_;
     WheelRay ray(toBt(mount), toBt(mount - up * reach), self, world.physics);
-    world.dynamics.rayTest(toBt(mount), toBt(mount - up * reach), ray);
+    world.rayTest(toBt(mount), toBt(mount - up * reach), ray);
     const Quat steer = glm::angleAxis(glm::radians(w->steerAngle_), kUp);
     Vec3 forward = rot * (steer * kForward);
     float compression = 0;

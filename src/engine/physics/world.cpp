@@ -10,6 +10,11 @@
 namespace engine::physics_detail {
 
 Collider* Owner::colliderAt(int part) const {
+  if (kind == Kind::Cluster) {
+    const auto& children = cluster->children;
+    return part >= 0 && part < static_cast<int>(children.size()) ? children[static_cast<size_t>(part)]->self
+                                                                 : nullptr;
+  }
   if (kind != Kind::Body) return collider;
   if (!rigid || rigid->members.empty()) return nullptr;
   const int n = static_cast<int>(rigid->members.size());
@@ -17,6 +22,7 @@ Collider* Owner::colliderAt(int part) const {
 }
 
 SceneObject* Owner::object() const {
+  if (kind == Kind::Cluster) return cluster->root;
   if (kind == Kind::Body) return rigid ? &rigid->self->object() : nullptr;
   return collider ? &collider->object() : nullptr;
 }
@@ -52,8 +58,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
   if (wa->noContact || wb->noContact) return false;
   if (wa->kind == Kind::Body && wa->rigid == wb->rigid && wb->kind == Kind::Body) return false;
   if (!physics->layersCollide(wa->layer, wb->layer)) return false;
-  const bool movingA = wa->kind != Kind::Scenery || wa->moving,
-             movingB = wb->kind != Kind::Scenery || wb->moving;
+  // A cluster pairs as the static scenery its members are.
+  const bool movingA = (wa->kind != Kind::Scenery && wa->kind != Kind::Cluster) || wa->moving,
+             movingB = (wb->kind != Kind::Scenery && wb->kind != Kind::Cluster) || wb->moving;
   if (!movingA && !movingB) return false;
   // Only pairs that can raise an event or push a body are worth a contact test.
   return wa->trigger || wb->trigger || wa->dynamic || wb->dynamic;
@@ -76,6 +83,7 @@ World::World(Engine& e, Physics& p) : engine(e), physics(p), filter(p) {
 }
 
 World::~World() {
+  for (auto& cl : clusters) cl->dismantle();
   for (Rigidbody* r : std::vector<Rigidbody*>(bodies)) remove(*r);
   for (Collider* c : std::vector<Collider*>(colliders)) {
     ColliderBody* b = c->body();
@@ -83,8 +91,10 @@ World::~World() {
     b->inWorld = false;
     b->world = nullptr;
     b->attachedTo = nullptr;
+    b->cluster = nullptr;
   }
   colliders.clear();
+  clusters.clear();
   touching.clear();
 }
 
@@ -94,6 +104,8 @@ void World::add(Collider& c) {
   b->world = this;
   b->version = ~0ull;
   b->controller = dynamic_cast<CharacterController*>(&c) != nullptr;
+  b->primitive = !b->controller && (dynamic_cast<BoxCollider*>(&c) || dynamic_cast<SphereCollider*>(&c) ||
+                                    dynamic_cast<CapsuleCollider*>(&c));
   colliders.push_back(&c);
   structureDirty = true;
 }
@@ -105,6 +117,8 @@ void World::remove(Collider& c) {
   b->inWorld = false;
   if (b->attachedTo) b->attachedTo->dirty = true;
   b->attachedTo = nullptr;
+  if (b->cluster) b->cluster->dismantle();  // its compound holds the shape going now
+  b->cluster = nullptr;
   b->world = nullptr;
   colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
   structureDirty = true;
@@ -161,6 +175,7 @@ void World::refilter(btCollisionObject& o) {
 
 void World::rebuildPairs() {
   structureDirty = true;  // the next query or move puts everything back before it looks
+  for (auto& cl : clusters) cl->dismantle();
   for (Collider* c : colliders) {
     ColliderBody* b = c->body();
     if (b->inWorld) dynamics.removeCollisionObject(&b->object);
@@ -211,6 +226,7 @@ void World::refresh() {
       }
     }
   }
+  formClusters();
 }
 
 void World::syncCollider(ColliderBody& b) {
@@ -220,34 +236,12 @@ void World::syncCollider(ColliderBody& b) {
   const bool roleChanged = b.owner.trigger != c.isTrigger() || b.owner.layer != layer;
   if (v == b.version && !b.shapeDirty && !roleChanged && (b.inWorld || !b.shape.shape)) return;
   const Vec3 scale = c.transform().lossyScale();
-  if (b.shapeDirty || scale != b.shape.scale) {
-    if (b.inWorld) {  // out of the world before its old shape goes
-      dynamics.removeCollisionObject(&b.object);
-      b.inWorld = false;
-    }
-    b.shape = ShapeBuilder{};
-    b.shape.scale = scale;
-    try {
-      c.buildShape(b.shape);
-    } catch (const std::exception& e) {
-      log::warningOnce("physics.shape." + c.object().name(),
-                       fmt::format("collider on '{}' has no shape: {}", c.object().name(), e.what()));
-      b.shape.shape.reset();
-    }
-    b.shapeDirty = false;
+  if ((b.shapeDirty || scale != b.shape.scale) && b.inWorld) {  // out of the world before its old shape goes
+    dynamics.removeCollisionObject(&b.object);
+    b.inWorld = false;
   }
   b.version = v;
-  if (!b.shape.shape) return;
-  b.owner.collider = &c;
-  b.owner.kind = b.controller ? Kind::Controller : Kind::Scenery;
-  b.owner.trigger = c.isTrigger();
-  b.owner.layer = layer;
-  b.object.setUserPointer(&b.owner);
-  b.object.setCollisionShape(b.shape.shape.get());
-  int flags = b.owner.kind == Kind::Controller || b.owner.moving ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                                                 : btCollisionObject::CF_STATIC_OBJECT;
-  if (b.owner.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  b.object.setCollisionFlags(flags);
+  if (!ensureShape(b, scale)) return;
   const btTransform frame = b.worldFrame();
   if (!finitePose(frame, scale, c.object())) {
     if (b.inWorld) dynamics.removeCollisionObject(&b.object);
@@ -267,6 +261,34 @@ void World::syncCollider(ColliderBody& b) {
   } else {
     dynamics.updateSingleAabb(&b.object);
   }
+}
+
+bool World::ensureShape(ColliderBody& b, const Vec3& scale) {
+  Collider& c = *b.self;
+  if (b.shapeDirty || scale != b.shape.scale) {
+    b.shape = ShapeBuilder{};
+    b.shape.scale = scale;
+    try {
+      c.buildShape(b.shape);
+    } catch (const std::exception& e) {
+      log::warningOnce("physics.shape." + c.object().name(),
+                       fmt::format("collider on '{}' has no shape: {}", c.object().name(), e.what()));
+      b.shape.shape.reset();
+    }
+    b.shapeDirty = false;
+  }
+  if (!b.shape.shape) return false;
+  b.owner.collider = &c;
+  b.owner.kind = b.controller ? Kind::Controller : Kind::Scenery;
+  b.owner.trigger = c.isTrigger();
+  b.owner.layer = c.object().layer();
+  b.object.setUserPointer(&b.owner);
+  b.object.setCollisionShape(b.shape.shape.get());
+  int flags = b.owner.kind == Kind::Controller || b.owner.moving ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                                 : btCollisionObject::CF_STATIC_OBJECT;
+  if (b.owner.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  b.object.setCollisionFlags(flags);
+  return true;
 }
 
 void World::syncIfStale() {
@@ -324,8 +346,18 @@ void World::sync() {
       b.inWorld = true;
     }
   }
-  for (Collider* c : colliders)
-    if (!c->body()->attachedTo) syncCollider(*c->body());
+  auto place = [&] {
+    bool regroup = false;
+    for (Collider* c : colliders)
+      if (!c->body()->attachedTo && !c->body()->cluster) syncCollider(*c->body());
+    for (auto& cl : clusters) regroup = !cl->sync() || regroup;
+    return regroup;
+  };
+  if (place()) {  // a member changed layer or left its character: group again, then place again
+    structureDirty = true;
+    refresh();
+    place();
+  }
 }
 
 void World::updateGravity(const Vec3& g) {
@@ -357,11 +389,15 @@ void World::deliverTo(Collider& c, const char* what, const std::function<void(Co
 
 void World::deliver(SceneObject& obj, const char* what, const std::function<void(Component&)>& call) {
   if (obj.destroyed() || !obj.activeInHierarchy()) return;
-  // Copy first: a callback may add or remove components.
-  std::vector<std::shared_ptr<Component>> list = obj.components();
-  for (auto& k : list) {
+  // By index, up to the count at the start (no copy: this runs for every event of every step).
+  // A callback may add components, which hear the next event; none leaves the list inside a
+  // callback (deferred destruction never runs there), and a destroyed one reads as destroyed.
+  const auto& list = obj.components();
+  const size_t count = list.size();
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    Component* k = list[i].get();
     if (!k->activeAndEnabled() || k->destroyed()) continue;
-    engine.guard(k.get(), what, [&] { call(*k); });
+    engine.guard(k, what, [&] { call(*k); });
   }
 }
 

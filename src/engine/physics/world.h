@@ -22,7 +22,9 @@ inline btQuaternion toBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w
 inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
 
-enum class Kind : unsigned char { Scenery, Controller, Body };
+enum class Kind : unsigned char { Scenery, Controller, Body, Cluster };
+
+struct Cluster;
 
 // What a Bullet collision object stands for (stored in its user pointer).
 struct Owner {
@@ -34,6 +36,7 @@ struct Owner {
   int layer = 0;
   Collider* collider = nullptr;  // Scenery and Controller
   RigidBody* rigid = nullptr;    // Body
+  Cluster* cluster = nullptr;    // Cluster
   // The collider of a contact or ray hit; `part` is the compound child index for bodies.
   Collider* colliderAt(int part) const;
   SceneObject* object() const;
@@ -58,7 +61,13 @@ struct ColliderBody {
   bool inWorld = false;             // a standalone object in the Bullet world
   bool shapeDirty = true;
   bool controller = false;             // a character controller (set when registered)
+  bool primitive = false;              // a box, sphere or capsule (set when registered)
   unsigned long long version = ~0ull;  // transform version last synced
+  // A member of a cluster stays out of the broadphase: its object (user pointer, shape, world
+  // frame) is kept current for queries, which reach it through `proxy` (registered nowhere).
+  Cluster* cluster = nullptr;
+  btBroadphaseProxy proxy;
+  btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // a member's world bounds (with the contact threshold)
   // Shape frame in world space (for standalone colliders and queries).
   btTransform worldFrame() const;
 };
@@ -86,6 +95,54 @@ struct RigidBody {
   void rebuild();
   void applyMass();
   void writeBack();
+};
+
+// The solid colliders on the parts of one character (below the object holding its character
+// controller) on one layer: one broadphase entry, a compound of the members' shapes at their world
+// frames, instead of one entry each. Many such parts move every frame (animated bones) while
+// nothing is simulated against them, and one bounds update in the broadphase per character costs
+// far less than one per part. Pairs and contacts see the compound (the child index names the
+// member); queries test the members one by one, as they would standalone (World::rayTest).
+// Members are static scenery in every other respect: not triggers, not under a rigid body, not
+// controllers, and boxes, spheres or capsules.
+struct Cluster {
+  // A compound whose bounds the cluster sets from its members' (Bullet would recompute every child).
+  struct Shape : btCompoundShape {
+    explicit Shape(int children) : btCompoundShape(false, children) {}
+    void setLocalBounds(const btVector3& lo, const btVector3& hi) {
+      m_localAabbMin = lo;
+      m_localAabbMax = hi;
+    }
+  };
+  Cluster(World& world, SceneObject& root, int layer, std::vector<ColliderBody*> members);
+  ~Cluster();
+  Cluster(const Cluster&) = delete;
+  Cluster& operator=(const Cluster&) = delete;
+
+  World& world;
+  SceneObject* root;  // holds the character controller; every member sits below it
+  const Transform* rootTransform;
+  unsigned long long rootSerial;
+  int layer;
+  std::vector<ColliderBody*> members;   // in registration order
+  std::vector<ColliderBody*> children;  // the members in the compound, by child index
+  std::vector<ColliderBody*> excluded;  // members without a shape or a finite pose at the build
+  std::unique_ptr<Shape> compound;
+  btCollisionObject object;
+  btBroadphaseProxy proxy;  // stands for the whole cluster when a query asks first
+  Owner owner;
+  bool inWorld = false;
+  bool rebuild = true;
+
+  // Out of the Bullet world now (its pairs end); the next sync builds it again.
+  void dismantle();
+  // A member's frame and bounds; the compound's bounds follow from every member's.
+  void place(ColliderBody& member, const btTransform& frame);
+  void fitBounds();
+  // Bring the members up to their transforms (sync) or build the compound afresh (build); false
+  // when a member changed layer or left the character: the world must group again first.
+  bool sync();
+  bool build();
 };
 
 struct Vehicle {
@@ -147,7 +204,19 @@ struct World {
 
   std::vector<Collider*> colliders;  // registered
   std::vector<Rigidbody*> bodies;    // registered
+  std::vector<std::unique_ptr<Cluster>> clusters;
   bool structureDirty = true;
+  // Which colliders form clusters, keeping the clusters whose members stay the same.
+  void formClusters();
+  // Shape of a collider for its current scale (rebuilt when its setters or its scale changed);
+  // false when it has none.
+  bool ensureShape(ColliderBody& b, const Vec3& scale);
+
+  // Bullet's ray and convex sweep through the broadphase, except that a cluster is first offered
+  // to the callback's needsCollision as itself (a refusal skips it whole) and then member by member.
+  void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
+  void convexSweepTest(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                       btCollisionWorld::ConvexResultCallback& cb);
 
   // Two colliders in contact, `a` the one created first, so that event order follows creation
   // order (never addresses, which change with unrelated allocations).
