@@ -106,7 +106,7 @@ BENCHMARK(BM_AnimalsOnOneGround)
     ->Arg(200)
     ->Arg(300)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->Iterations(600);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -143,6 +143,7 @@ void Engine::destroy(Component& component, float delay) {
     return;
   }
   component.destroyPending_ = true;
+  SceneObject::structureChanged();
   destroyComponentQueue_.push_back(component.weakSelf());
   if (canDestroyNow()) flushDestroyed();
 }
@@ -390,6 +391,7 @@ void Engine::destroyComponentNow(Component& c) {
   auto keep = c.shared_from_this();
   c.tornDown_ = true;
   c.destroyPending_ = true;
+  SceneObject::structureChanged();
   deactivate(c);
   routines_->stopAll(&c);
   timers_->cancel(&c, {});
@@ -457,6 +459,7 @@ void Engine::flushDestroyed() {
       sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
       t.parent_ = nullptr;
       t.markChanged();
+      SceneObject::structureChanged();
     }
   }
   // Children before parents, so no child ever points at a freed parent.

@@ -16,6 +16,13 @@ namespace engine {
 SceneObject::SceneObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
+namespace {
+unsigned long long g_structureVersion = 0;
+}
+
+unsigned long long SceneObject::structureVersion() { return g_structureVersion; }
+void SceneObject::structureChanged() { ++g_structureVersion; }
+
 SceneObject::~SceneObject() {
   // Children are destroyed before their parent (see Engine::destroyNow); the last links go here.
   if (auto* p = transform_.parent_) {
@@ -25,6 +32,7 @@ SceneObject::~SceneObject() {
   for (Transform* c : transform_.children_) {
     c->parent_ = nullptr;
     c->markChanged();
+    structureChanged();
   }
 }
 
@@ -72,6 +80,7 @@ void SceneObject::attach(std::shared_ptr<Component> c, unsigned phases) {
   c->object_ = this;
   c->phases_ = phases;
   components_.push_back(c);
+  structureChanged();
   engine_->componentAttached(*c);
   if (activeInHierarchy_ && !destroyPending_) engine_->activate(*c);
 }

@@ -60,6 +60,19 @@ const Transform::WorldPose& Transform::worldPose() const {
 
 Mat4 Transform::localToWorld() const { return worldPose().matrix; }
 
+void Transform::worldPose(Vec3& position, Quat& rotation, Vec3& scale) const {
+  if (!parent_) {
+    position = localPosition_;
+    rotation = localRotation_;
+    scale = localScale_;
+    return;
+  }
+  const WorldPose& own = worldPose();  // brings the parent's pose up to date on the way
+  position = Vec3(parent_->world_.matrix * Vec4(localPosition_, 1));
+  rotation = own.rotation;
+  scale = own.scale;
+}
+
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 Vec3 Transform::position() const {
@@ -138,6 +151,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  SceneObject::structureChanged();
   if (keepWorld) {
     setPosition(wp);
     setRotation(wr);

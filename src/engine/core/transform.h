@@ -39,6 +39,9 @@ class Transform {
   void setPositionAndRotation(const Vec3& p, const Quat& q);
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const;
+  // position(), rotation() and lossyScale() at once, with one walk up the parents (for code that
+  // reads all three of many transforms every frame); the same values as the three calls.
+  void worldPose(Vec3& position, Quat& rotation, Vec3& scale) const;
 
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 right() const { return rotation() * kRight; }

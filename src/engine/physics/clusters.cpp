@@ -119,10 +119,9 @@ bool Cluster::sync() {
     if (v == b.version && !b.shapeDirty) continue;
     // Layer changes and new parents move the version on too.
     if (b.self->object().layer() != layer || !t.isChildOf(*rootTransform)) return false;
-    const btTransform frame = b.worldFrame();
-    if (b.shapeDirty || t.lossyScale() != b.shape.scale ||
-        !finitePose(frame, b.shape.scale, b.self->object()))
-      return build();
+    Vec3 scale;
+    const btTransform frame = b.worldFrame(&scale);
+    if (b.shapeDirty || scale != b.shape.scale || !finitePose(frame, scale, b.self->object())) return build();
     b.version = v;
     place(b, frame);
     compound->updateChildTransform(static_cast<int>(i), frame, false);

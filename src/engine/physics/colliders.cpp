@@ -51,7 +51,16 @@ float Collider::nonNegative(float v, const char* what) const {
   return 0;
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return object().getComponentInParent<Rigidbody>(); }
+// Asked for both sides of every contact of every step: the walk up the parents (every component
+// of every ancestor) is done again only when some object's components or parents changed.
+Rigidbody* Collider::attachedRigidbody() const {
+  const unsigned long long now = SceneObject::structureVersion();
+  if (attachedAt_ != now) {
+    attached_ = object().getComponentInParent<Rigidbody>();
+    attachedAt_ = now;
+  }
+  return attached_;
+}
 
 bool Collider::bounds(Vec3& min, Vec3& max) const {
   if (!body_->world) return false;

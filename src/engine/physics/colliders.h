@@ -64,6 +64,8 @@ class Collider : public Component {
  private:
   friend struct physics_detail::World;
   std::unique_ptr<physics_detail::ColliderBody> body_;
+  mutable Rigidbody* attached_ = nullptr;          // attachedRigidbody() at...
+  mutable unsigned long long attachedAt_ = ~0ull;  // ...this SceneObject::structureVersion()
   Vec3 center_{0};
   bool trigger_ = false;
   bool walkable_ = false;

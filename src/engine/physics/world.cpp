@@ -66,13 +66,15 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
   return wa->trigger || wb->trigger || wa->dynamic || wb->dynamic;
 }
 
-btTransform ColliderBody::worldFrame() const {
-  const Transform& t = self->transform();
-  const Vec3 scale = t.lossyScale();
+btTransform ColliderBody::worldFrame(Vec3* scaleOut) const {
+  Vec3 position, scale;
+  Quat rotation;
+  self->transform().worldPose(position, rotation, scale);
+  if (scaleOut) *scaleOut = scale;
   if (owner.kind == Kind::Controller) {
-    return btTransform(btQuaternion::getIdentity(), toBt(t.position() + t.rotation() * self->center()));
+    return btTransform(btQuaternion::getIdentity(), toBt(position + rotation * self->center()));
   }
-  btTransform frame = toBt(t.position(), t.rotation());
+  btTransform frame = toBt(position, rotation);
   return frame * btTransform(btQuaternion::getIdentity(), toBt(self->center() * scale)) * shape.offset;
 }
 

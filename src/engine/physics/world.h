@@ -68,8 +68,8 @@ struct ColliderBody {
   Cluster* cluster = nullptr;
   btBroadphaseProxy proxy;
   btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // a member's world bounds (with the contact threshold)
-  // Shape frame in world space (for standalone colliders and queries).
-  btTransform worldFrame() const;
+  // Shape frame in world space (for standalone colliders and queries), and the object's scale.
+  btTransform worldFrame(Vec3* scale = nullptr) const;
 };
 
 struct RigidBody {

@@ -167,6 +167,27 @@ TEST_F(BodyTest, HitsOnABodyOfTwoCollidersNameTheOneStruck) {
   EXPECT_EQ(all[1].rigidbody(), o.getComponent<Rigidbody>());
 }
 
+// The answer is kept between calls (events ask it for every pair of every step): it must still
+// follow a body added, switched off, removed or left behind by a new parent.
+TEST_F(BodyTest, AttachedBodyFollowsComponentsAndParents) {
+  engine::SceneObject& cart = eng().createObject("Cart");
+  engine::SceneObject& crate = eng().createObject("Crate", &cart.transform());
+  auto& box = crate.addComponent<engine::BoxCollider>();
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+  auto& body = cart.addComponent<Rigidbody>();
+  EXPECT_EQ(box.attachedRigidbody(), &body);
+  body.setEnabled(false);
+  EXPECT_EQ(box.attachedRigidbody(), &body) << "a switched-off body is still the one above";
+  crate.transform().setParent(nullptr);
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+  crate.transform().setParent(&cart.transform());
+  EXPECT_EQ(box.attachedRigidbody(), &body);
+  eng().destroy(body);
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+  auto& own = crate.addComponent<Rigidbody>();
+  EXPECT_EQ(box.attachedRigidbody(), &own);
+}
+
 class VehicleTest : public PhysicsTest {
  protected:
   void SetUp() override {
