@@ -31,8 +31,8 @@ void pointAt(btBroadphaseProxy& proxy, btCollisionObject& object) {
 
 Cluster::Cluster(World& w, SceneObject& r, int l, std::vector<ColliderBody*> m)
     : world(w),
-      root(&r),
       rootTransform(&r.transform()),
+      root(&r),
       rootSerial(r.serial()),
       layer(l),
       members(std::move(m)) {

@@ -22,7 +22,7 @@ Collider* Owner::colliderAt(int part) const {
 }
 
 SceneObject* Owner::object() const {
-  if (kind == Kind::Cluster) return cluster->root;
+  if (kind == Kind::Cluster) return cluster->root.get();
   if (kind == Kind::Body) return rigid ? &rigid->self->object() : nullptr;
   return collider ? &collider->object() : nullptr;
 }
@@ -119,7 +119,10 @@ void World::remove(Collider& c) {
   b->inWorld = false;
   if (b->attachedTo) b->attachedTo->dirty = true;
   b->attachedTo = nullptr;
-  if (b->cluster) b->cluster->dismantle();  // its compound holds the shape going now
+  if (Cluster* cl = b->cluster) {
+    cl->dismantle();  // its compound holds the shape going now
+    cl->members.erase(std::remove(cl->members.begin(), cl->members.end(), b), cl->members.end());
+  }
   b->cluster = nullptr;
   b->world = nullptr;
   colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());

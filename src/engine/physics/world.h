@@ -120,8 +120,10 @@ struct Cluster {
   Cluster& operator=(const Cluster&) = delete;
 
   World& world;
-  SceneObject* root;  // holds the character controller; every member sits below it
+  // Holds the character controller; every member sits below it (a sync that finds one elsewhere
+  // groups again). Compared by address only, as it may go before the next sync.
   const Transform* rootTransform;
+  Ref<SceneObject> root;
   unsigned long long rootSerial;
   int layer;
   std::vector<ColliderBody*> members;   // in registration order
