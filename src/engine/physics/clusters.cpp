@@ -109,16 +109,16 @@ bool Cluster::build() {
 
 bool Cluster::sync() {
   for (ColliderBody* b : excluded)  // without a shape or a finite pose at the last build
-    if (b->self->transform().version() != b->version || b->shapeDirty) rebuild = true;
+    if (b->transform->version() != b->version || b->shapeDirty) rebuild = true;
   if (rebuild) return build();
   bool moved = false;
   for (size_t i = 0; i < children.size(); ++i) {
     ColliderBody& b = *children[i];
-    const Transform& t = b.self->transform();
+    const Transform& t = *b.transform;
     const unsigned long long v = t.version();
     if (v == b.version && !b.shapeDirty) continue;
     // Layer changes and new parents move the version on too.
-    if (b.self->object().layer() != layer || !t.isChildOf(*rootTransform)) return false;
+    if (t.object().layer() != layer || !t.isChildOf(*rootTransform)) return false;
     Vec3 scale;
     const btTransform frame = b.worldFrame(&scale);
     if (b.shapeDirty || scale != b.shape.scale || !finitePose(frame, scale, b.self->object())) return build();

@@ -69,13 +69,13 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 btTransform ColliderBody::worldFrame(Vec3* scaleOut) const {
   Vec3 position, scale;
   Quat rotation;
-  self->transform().worldPose(position, rotation, scale);
+  transform->worldPose(position, rotation, scale);
   if (scaleOut) *scaleOut = scale;
   if (owner.kind == Kind::Controller) {
-    return btTransform(btQuaternion::getIdentity(), toBt(position + rotation * self->center()));
+    return btTransform(btQuaternion::getIdentity(), toBt(position + rotation * center));
   }
   btTransform frame = toBt(position, rotation);
-  return frame * btTransform(btQuaternion::getIdentity(), toBt(self->center() * scale)) * shape.offset;
+  return frame * btTransform(btQuaternion::getIdentity(), toBt(center * scale)) * shape.offset;
 }
 
 World::World(Engine& e, Physics& p) : engine(e), physics(p), filter(p) {
@@ -105,6 +105,7 @@ void World::add(Collider& c) {
   if (b->world) return;
   b->world = this;
   b->version = ~0ull;
+  b->transform = &c.transform();
   b->controller = dynamic_cast<CharacterController*>(&c) != nullptr;
   b->primitive = !b->controller && (dynamic_cast<BoxCollider*>(&c) || dynamic_cast<SphereCollider*>(&c) ||
                                     dynamic_cast<CapsuleCollider*>(&c));
@@ -282,6 +283,7 @@ bool World::ensureShape(ColliderBody& b, const Vec3& scale) {
     }
     b.shapeDirty = false;
   }
+  b.center = c.center();
   if (!b.shape.shape) return false;
   b.owner.collider = &c;
   b.owner.kind = b.controller ? Kind::Controller : Kind::Scenery;

@@ -52,22 +52,25 @@ struct ShapeBuilder {
 
 struct ColliderBody {
   explicit ColliderBody(Collider& c) : self(&c) {}
+  // First what a sync reads of every collider, together (thousands of them move every frame).
   Collider* self;
+  const Transform* transform = nullptr;  // the collider's (set when registered)
+  unsigned long long version = ~0ull;    // transform version last synced
+  bool shapeDirty = true;
+  bool inWorld = false;     // a standalone object in the Bullet world
+  bool controller = false;  // a character controller (set when registered)
+  bool primitive = false;   // a box, sphere or capsule (set when registered)
+  Vec3 center{0};           // the collider's centre when its shape was built
+  // A member of a cluster stays out of the broadphase: its object (user pointer, shape, world
+  // frame) is kept current for queries, which reach it through `proxy` (registered nowhere).
+  Cluster* cluster = nullptr;
+  btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // a member's world bounds (with the contact threshold)
   btCollisionObject object;
   ShapeBuilder shape;
   Owner owner;
   World* world = nullptr;           // registered while enabled on an active object
   RigidBody* attachedTo = nullptr;  // part of a rigid body's shape
-  bool inWorld = false;             // a standalone object in the Bullet world
-  bool shapeDirty = true;
-  bool controller = false;             // a character controller (set when registered)
-  bool primitive = false;              // a box, sphere or capsule (set when registered)
-  unsigned long long version = ~0ull;  // transform version last synced
-  // A member of a cluster stays out of the broadphase: its object (user pointer, shape, world
-  // frame) is kept current for queries, which reach it through `proxy` (registered nowhere).
-  Cluster* cluster = nullptr;
   btBroadphaseProxy proxy;
-  btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // a member's world bounds (with the contact threshold)
   // Shape frame in world space (for standalone colliders and queries), and the object's scale.
   btTransform worldFrame(Vec3* scale = nullptr) const;
 };
