@@ -25,10 +25,14 @@ void Transform::setLocalScale(const Vec3& s) {
   localVersion_ = ++g_versionCounter;
 }
 
+// Both reads below keep their answer with the global counter it was found at: while no transform
+// anywhere has changed since, it stands, and a part's read stops at the first ancestor already read
+// (a sync of a whole skeleton reads each bone once, not once per descendant).
 unsigned long long Transform::version() const {
-  unsigned long long v = localVersion_;
-  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->localVersion_);
-  return v;
+  if (versionAt_ == g_versionCounter) return version_;
+  version_ = parent_ ? std::max(localVersion_, parent_->version()) : localVersion_;
+  versionAt_ = g_versionCounter;
+  return version_;
 }
 
 void Transform::markChanged() { localVersion_ = ++g_versionCounter; }
@@ -40,8 +44,10 @@ unsigned long long Transform::latestVersion() { return g_versionCounter; }
 // The parent's pose comes first: its stamp is its version, so the chain is walked once, not once
 // per level.
 const Transform::WorldPose& Transform::worldPose() const {
+  if (world_.checkedAt == g_versionCounter) return world_;
   const WorldPose* p = parent_ ? &parent_->worldPose() : nullptr;
   const unsigned long long v = p ? std::max(localVersion_, p->stamp) : localVersion_;
+  world_.checkedAt = g_versionCounter;
   if (world_.stamp == v) return world_;
   const Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1), localScale_);
@@ -151,6 +157,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  localVersion_ = ++g_versionCounter;  // no read below may keep the pose under the old parent
   SceneObject::structureChanged();
   if (keepWorld) {
     setPosition(wp);

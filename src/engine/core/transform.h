@@ -93,6 +93,7 @@ class Transform {
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1};
     unsigned long long stamp = ~0ull;
+    unsigned long long checkedAt = ~0ull;  // latestVersion() when last found current
   };
   const WorldPose& worldPose() const;
 
@@ -103,6 +104,8 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   unsigned long long localVersion_ = 0;
+  mutable unsigned long long version_ = 0;        // version()...
+  mutable unsigned long long versionAt_ = ~0ull;  // ...as found at this latestVersion()
   mutable WorldPose world_;
 };
 

@@ -88,12 +88,20 @@ TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheChain) {
        }},
       {"middle leaves the root, keeping nothing", [](auto&, auto& m, auto&) { m.setParent(nullptr, false); }},
       {"leaf moves up to the root", [](auto& r, auto&, auto& l) { l.setParent(&r, false); }},
+      {"middle goes under the leaf's new parent, keeping its world pose, then that parent turns",
+       [](auto& r, auto& m, auto&) {
+         engine::Transform* other = r.child(1);
+         m.setParent(other, true);
+         other->setLocalEuler({0, 0, 60});
+       }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     auto& root = eng().createObject("root").transform();
     auto& mid = eng().createObject("mid", &root).transform();
     auto& leaf = eng().createObject("leaf", &mid).transform();
+    auto& other = eng().createObject("other", &root).transform();
+    other.setLocalPosition({0, 0, -4});
     root.setLocalPosition({10, 0, 0});
     root.setLocalEuler({0, 45, 0});
     mid.setLocalPosition({0, 1, 0});
@@ -101,8 +109,11 @@ TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheChain) {
     leaf.setLocalPosition({0, 0, 1});
     leaf.setLocalEuler({10, 0, 0});
     (void)leaf.position(), (void)leaf.rotation(), (void)leaf.lossyScale();  // kept now
+    (void)other.position();
+    const unsigned long long before = leaf.version();
 
     k.change(root, mid, leaf);
+    EXPECT_GT(leaf.version(), before);
     engine::Mat4 m(1);
     engine::Quat q(1, 0, 0, 0);
     Vec3 s(1);
