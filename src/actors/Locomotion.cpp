@@ -49,12 +49,10 @@ bool Locomotion::GroundChecking() {
   const Vec3 centre = t.position() + t.rotation() * controller->center();
   auto& physics = engine().service<engine::Physics>();
   // The animal's own parts (its alert volume is a trigger) stand under its centre; they are not ground.
-  for (const engine::RayHit& hit : physics.raycastAll(centre, -engine::kUp, DistanceToGround + kGroundMargin,
-                                                      engine::kAllLayers, engine::QueryTriggers::Ignore)) {
-    engine::SceneObject* o = hit.object();
-    if (o && !o->transform().isChildOf(t)) return true;
-  }
-  return false;
+  return !physics
+              .raycastAll(centre, -engine::kUp, DistanceToGround + kGroundMargin, engine::kAllLayers,
+                          engine::QueryTriggers::Ignore, &t)
+              .empty();
 }
 
 void Locomotion::speedFields(engine::Fields& f) {

@@ -42,7 +42,10 @@ void SceneObject::setLayer(int layer) {
     layer = std::clamp(layer, 0, 31);
   }
   // Colliders take up their layer when their transform changes.
-  if (layer != layer_) transform_.markChanged();
+  if (layer != layer_) {
+    transform_.markChanged();
+    structureChanged();
+  }
   layer_ = layer;
 }
 

@@ -119,9 +119,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // Creation order: unique within the engine, larger for later objects (event lists sort by it).
   unsigned long long serial() const { return serial_; }
 
-  // Moves on whenever, anywhere, a component joins an object or starts to go, or a transform gets
-  // or loses a parent: while it stands still, a lookup up the hierarchy (getComponentInParent)
-  // gives what it gave before, so callers asking for every event may keep the answer.
+  // Moves on whenever, anywhere, a component joins an object or starts to go, a transform gets
+  // or loses a parent, or an object changes layer: while it stands still, a lookup up the hierarchy
+  // (getComponentInParent) gives what it gave before, so callers asking for every event may keep the answer.
   static unsigned long long structureVersion();
 
  private:

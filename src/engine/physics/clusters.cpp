@@ -62,13 +62,48 @@ void Cluster::place(ColliderBody& b, const btTransform& frame) {
   b.hi += threshold;
 }
 
-void Cluster::fitBounds() {
-  btVector3 lo = children.front()->lo, hi = children.front()->hi;
-  for (const ColliderBody* b : children) {
-    lo.setMin(b->lo);
-    hi.setMax(b->hi);
-  }
+bool Cluster::fitBox() {
+  const SceneObject* r = root.get();
+  if (!r) return false;
+  const btVector3 at = toBt(r->transform().position());
+  const btScalar half = reach * kReachSpare + kReachPad;
+  const btVector3 lo = at - btVector3(half, half, half), hi = at + btVector3(half, half, half);
+  if (lo == boxLo && hi == boxHi) return false;
+  boxLo = lo;
+  boxHi = hi;
   compound->setLocalBounds(lo, hi);
+  return true;
+}
+
+void Cluster::settle() {
+  const unsigned long long now = Transform::latestVersion();
+  if (now == settledAt || !compound) return;  // nothing anywhere moved since
+  settledAt = now;
+  sinceSettled = 0;
+  for (size_t i = 0; i < children.size(); ++i) {
+    ColliderBody& b = *children[i];
+    const unsigned long long v = b.transform->version();
+    if (v == b.version && !b.shapeDirty) continue;
+    Vec3 scale;
+    const btTransform frame = b.worldFrame(&scale);
+    if (b.shapeDirty || scale != b.shape.scale || !finitePose(frame, scale, b.self->object())) {
+      rebuild = true;
+      continue;
+    }
+    b.version = v;
+    place(b, frame);
+    compound->updateChildTransform(static_cast<int>(i), frame, false);
+  }
+  if (const SceneObject* r = root.get()) {
+    const btVector3 at = toBt(r->transform().position());
+    btScalar farthest = 0;
+    for (const ColliderBody* b : children) {
+      btVector3 corner = (b->lo - at).absolute();
+      corner.setMax((b->hi - at).absolute());
+      farthest = std::max(farthest, corner.length());
+    }
+    reach = std::max(reach, static_cast<float>(farthest));
+  }
 }
 
 bool Cluster::build() {
@@ -76,6 +111,7 @@ bool Cluster::build() {
   for (ColliderBody* b : members)
     if (b->self->object().layer() != layer || !b->self->transform().isChildOf(*rootTransform)) return false;
   rebuild = false;
+  checkedAt = SceneObject::structureVersion();
   compound = std::make_unique<Shape>(static_cast<int>(members.size()));
   for (ColliderBody* b : members) {
     Collider& c = *b->self;
@@ -97,7 +133,11 @@ bool Cluster::build() {
     children.push_back(b);
   }
   if (children.empty()) return true;
-  fitBounds();
+  reach = 0;
+  settledAt = ~0ull;
+  settle();  // every member is in place already: this measures the reach
+  boxLo = boxHi = btVector3(0, 0, 0);
+  fitBox();
   object.setCollisionShape(compound.get());
   object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   object.setWorldTransform(btTransform::getIdentity());
@@ -107,30 +147,25 @@ bool Cluster::build() {
   return true;
 }
 
-bool Cluster::sync() {
+bool Cluster::follow(bool restructured) {
   for (ColliderBody* b : excluded)  // without a shape or a finite pose at the last build
     if (b->transform->version() != b->version || b->shapeDirty) rebuild = true;
   if (rebuild) return build();
-  bool moved = false;
-  for (size_t i = 0; i < children.size(); ++i) {
-    ColliderBody& b = *children[i];
-    const Transform& t = *b.transform;
-    const unsigned long long v = t.version();
-    if (v == b.version && !b.shapeDirty) continue;
-    // Layer changes and new parents move the version on too.
-    if (t.object().layer() != layer || !t.isChildOf(*rootTransform)) return false;
-    Vec3 scale;
-    const btTransform frame = b.worldFrame(&scale);
-    if (b.shapeDirty || scale != b.shape.scale || !finitePose(frame, scale, b.self->object())) return build();
-    b.version = v;
-    place(b, frame);
-    compound->updateChildTransform(static_cast<int>(i), frame, false);
-    moved = true;
+  if (!root.get()) return false;
+  if (restructured || SceneObject::structureVersion() != checkedAt) {
+    // A member may have changed layer, parent or shape: each moves one of these on.
+    for (ColliderBody* b : children) {
+      if (b->self->object().layer() != layer || !b->transform->isChildOf(*rootTransform)) return false;
+      if (b->shapeDirty) return build();
+    }
+    checkedAt = SceneObject::structureVersion();
   }
-  if (moved) {
-    fitBounds();
-    world.dynamics.updateSingleAabb(&object);
+  if (children.empty()) return true;
+  if (++sinceSettled >= kSettleSteps) {
+    settle();  // keeps the reach true while nothing looks
+    if (rebuild) return build();
   }
+  if (fitBox()) world.dynamics.updateSingleAabb(&object);
   return true;
 }
 
@@ -203,6 +238,7 @@ struct Walk : btBroadphaseRayCallback {
     }
     Cluster& cl = *owner->cluster;
     if (!cb.needsCollision(&cl.proxy)) return true;
+    cl.settle();
     for (ColliderBody* m : cl.children) {
       if (cb.m_closestHitFraction == btScalar(0)) return false;
       if (reaches(*m) && cb.needsCollision(&m->proxy)) test(m->object);
@@ -255,6 +291,22 @@ void World::convexSweepTest(const btConvexShape& shape, const btTransform& from,
     btCollisionWorld::ConvexResultCallback& cb;
   } walk(shape, from, to, lo, hi, cb);
   broadphase.rayTest(from.getOrigin(), to.getOrigin(), walk, lo, hi);
+}
+
+void World::Dynamics::performDiscreteCollisionDetection() {
+  // As Bullet's own, with the clusters in a pair settled before the pairs are tested.
+  updateAabbs();
+  computeOverlappingPairs();
+  btBroadphasePairArray& pairs = m_broadphasePairCache->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i)
+    for (btBroadphaseProxy* proxy : {pairs[i].m_pProxy0, pairs[i].m_pProxy1}) {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const auto* owner = static_cast<const Owner*>(o->getUserPointer());
+      if (owner && owner->kind == Kind::Cluster) owner->cluster->settle();
+    }
+  if (btDispatcher* d = getDispatcher())
+    d->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(),
+                                 m_dispatcher1);
 }
 
 }  // namespace engine::physics_detail

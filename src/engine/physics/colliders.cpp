@@ -78,7 +78,8 @@ bool Collider::bounds(Vec3& min, Vec3& max) const {
                     toBt(center_ * body_->shape.scale - b->self->centerOfMass() * b->builtScale)) *
         body_->shape.offset;
     body_->shape.shape->getAabb(frame, lo, hi);
-  } else if (const auto* cluster = body_->cluster) {
+  } else if (auto* cluster = body_->cluster) {
+    cluster->settle();
     const auto& in = cluster->children;
     if (!cluster->inWorld || std::find(in.begin(), in.end(), body_.get()) == in.end()) return false;
     body_->shape.shape->getAabb(body_->object.getWorldTransform(), lo, hi);

@@ -72,9 +72,15 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct AllRays : btCollisionWorld::RayResultCallback {
-  AllRays(const btVector3& from, const btVector3& to, unsigned mask, QueryTriggers q)
-      : from(from), to(to), mask(mask), triggers(q) {}
+  AllRays(const btVector3& from, const btVector3& to, unsigned mask, QueryTriggers q,
+          const Transform* besides)
+      : from(from), to(to), mask(mask), triggers(q), besides(besides) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (besides) {
+      const Owner* owner = ownerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      const SceneObject* object = owner ? owner->object() : nullptr;
+      if (object && object->transform().isChildOf(*besides)) return false;
+    }
     const Owner* o;
     float t;
     btVector3 n;
@@ -105,6 +111,7 @@ struct AllRays : btCollisionWorld::RayResultCallback {
   btVector3 from, to;
   unsigned mask;
   QueryTriggers triggers;
+  const Transform* besides;
   mutable std::vector<RayHit> hits;  // distance holds the fraction until the end
 };
 
@@ -251,13 +258,13 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
 }
 
 std::vector<RayHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                        unsigned mask, QueryTriggers triggers) {
+                                        unsigned mask, QueryTriggers triggers, const Transform* besides) {
   Vec3 unit;
   float length;
   if (!prepareRay(direction, maxDistance, unit, length)) return {};
   world_->syncIfStale();
   const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
-  AllRays cb(from, to, mask, triggers);
+  AllRays cb(from, to, mask, triggers, besides);
   world_->rayTest(from, to, cb);
   for (RayHit& h : cb.hits) {
     h.distance *= length;

@@ -101,10 +101,12 @@ class Physics : public Service {
   bool raycast(const Vec3& origin, const Vec3& direction,
                float maxDistance = std::numeric_limits<float>::infinity(), unsigned mask = kAllLayers,
                QueryTriggers triggers = QueryTriggers::Collide);
-  // Every collider the ray crosses, one hit each, nearest first.
+  // Every collider the ray crosses, one hit each, nearest first; none on `besides` or below it
+  // (a character asking what lies under it, not counting its own parts).
   std::vector<RayHit> raycastAll(const Vec3& origin, const Vec3& direction,
                                  float maxDistance = std::numeric_limits<float>::infinity(),
-                                 unsigned mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+                                 unsigned mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide,
+                                 const Transform* besides = nullptr);
   // The first collider a sphere of `radius` touches when swept along the ray. Colliders that
   // already overlap the sphere at the origin are not reported. A negative radius hits nothing
   // (one warning); radius 0 is a ray. Rays that start inside a box, sphere or capsule miss it.

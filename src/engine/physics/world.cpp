@@ -314,6 +314,7 @@ void World::sync() {
   syncedFrame = engine.time().frameCount();
   syncedStep = engine.time().physicsStepCount();
   syncedVersion = Transform::latestVersion();
+  const bool restructured = structureDirty;
   refresh();
   for (Rigidbody* r : bodies) {
     RigidBody& b = *r->body();
@@ -357,7 +358,7 @@ void World::sync() {
     bool regroup = false;
     for (Collider* c : colliders)
       if (!c->body()->attachedTo && !c->body()->cluster) syncCollider(*c->body());
-    for (auto& cl : clusters) regroup = !cl->sync() || regroup;
+    for (auto& cl : clusters) regroup = !cl->follow(restructured) || regroup;
     return regroup;
   };
   if (place()) {  // a member changed layer or left its character: group again, then place again

@@ -139,15 +139,34 @@ struct Cluster {
   bool inWorld = false;
   bool rebuild = true;
 
+  // Members are placed only when something needs them where they stand (settle): a query that
+  // reaches the cluster, a pair about to be tested, a member's bounds; and every kSettleSteps
+  // steps regardless. In between, the cluster's entry in the broadphase follows its character's
+  // root: a box about the root wide enough for every member as last placed, with room to spare
+  // for the parts' own motion (kReachSpare, kReachPad), so a herd's thousands of animated parts
+  // cost nothing in a step where nothing looks at them.
+  static constexpr float kReachSpare = 1.25f, kReachPad = 0.25f;
+  static constexpr int kSettleSteps = 8;
+  float reach = 0;                           // root to the farthest member, as last placed
+  unsigned long long settledAt = ~0ull;      // Transform::latestVersion() when last settled
+  unsigned long long checkedAt = ~0ull;      // SceneObject::structureVersion() when last checked
+  int sinceSettled = 0;                      // syncs
+  btVector3 boxLo{0, 0, 0}, boxHi{0, 0, 0};  // the broadphase entry's box
+
   // Out of the Bullet world now (its pairs end); the next sync builds it again.
   void dismantle();
-  // A member's frame and bounds; the compound's bounds follow from every member's.
+  // A member's frame and bounds.
   void place(ColliderBody& member, const btTransform& frame);
-  void fitBounds();
-  // Bring the members up to their transforms (sync) or build the compound afresh (build); false
+  // Each member where its transform now stands. Never touches the broadphase (it may run inside
+  // a walk through it): a member whose shape or scale changed stays where it was and has the
+  // cluster built again at the next sync.
+  void settle();
+  // Per sync: the box follows the root (follow), or the compound is built afresh (build); false
   // when a member changed layer or left the character: the world must group again first.
-  bool sync();
+  bool follow(bool restructured);
   bool build();
+  // The broadphase box about the root; true when it changed.
+  bool fitBox();
 };
 
 struct Vehicle {
@@ -204,7 +223,15 @@ struct World {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  // Bullet's world, which settles the clusters in pairs before it tests them.
+  struct Dynamics : btDiscreteDynamicsWorld {
+    Dynamics(World& w, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+             btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c), world(w) {}
+    void performDiscreteCollisionDetection() override;
+    World& world;
+  };
+  Dynamics dynamics{*this, &dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
 
   std::vector<Collider*> colliders;  // registered

@@ -173,5 +173,56 @@ TEST_F(ClusterTest, PartsThatChangeLayerParentOrStateAreFoundAccordingly) {
   EXPECT_EQ(below(0, 10.9f), "");
 }
 
+// The parts are placed only when something looks: a pair about to be tested, a query that
+// reaches the character, or every few steps while nothing does.
+TEST_F(ClusterTest, PartsMovedWhileNothingLookedAreMetWhereTheyNowStand) {
+  step();
+  SceneObject& shot = eng().createObject("Shot");
+  shot.transform().setPosition(Vec3(0, 1.2f, 8.5f));  // just ahead of the body's front face
+  auto& volume = shot.addComponent<engine::SphereCollider>();
+  volume.setRadius(0.15f);
+  volume.setTrigger(true);
+  shot.addComponent<engine::Rigidbody>().setKinematic(true);
+  auto& shotLog = shot.addComponent<Recorder>();
+  step(3);
+  EXPECT_TRUE(shotLog.events.empty());
+  body->transform().setLocalPosition(Vec3(0, 1.2f, -0.6f));  // the body reaches over the shot now
+  step(2);
+  EXPECT_EQ(shotLog.events, (Events{"enter Body"}));
+
+  // A leg swung out a little each step, with no query or pair between, is found at its last place.
+  eng().destroy(shot);
+  step();
+  for (int i = 1; i <= 60; ++i) {
+    leg->transform().setLocalPosition(Vec3(0.3f + 0.06f * static_cast<float>(i), -0.5f, 0.7f));
+    step();
+  }
+  const Vec3 knee = leg->transform().transformPoint(Vec3(0, -0.4f, 0));
+  RayHit hit;
+  ASSERT_TRUE(physics().raycast(knee + Vec3(0, 0, -3), Vec3(0, 0, 1), hit, 6, engine::layerBit(kPartLayer)));
+  EXPECT_EQ(hit.object()->name(), "Leg");
+}
+
+// A character asking what lies under it, besides its own parts.
+TEST_F(ClusterTest, ARayBesidesACharacterPassesItsPartsAndMeetsWhatLiesBelow) {
+  floor();
+  step();
+  auto names = [](const std::vector<RayHit>& hits) {
+    std::vector<std::string> out;
+    for (const RayHit& h : hits) out.push_back(h.object()->name());
+    return out;
+  };
+  const Vec3 above(0.3f, 5, 10.7f);  // over the body and the leg
+  EXPECT_EQ(names(physics().raycastAll(above, Vec3(0, -1, 0), 10, engine::kAllLayers, QueryTriggers::Ignore)),
+            (std::vector<std::string>{"Body", "Leg", "Floor"}));
+  EXPECT_EQ(names(physics().raycastAll(above, Vec3(0, -1, 0), 10, engine::kAllLayers, QueryTriggers::Ignore,
+                                       &creature->transform())),
+            (std::vector<std::string>{"Floor"}));
+  EXPECT_EQ(names(physics().raycastAll(above, Vec3(0, -1, 0), 10, engine::kAllLayers, QueryTriggers::Ignore,
+                                       &body->transform())),
+            (std::vector<std::string>{"Floor"}))
+      << "the leg hangs below the body";
+}
+
 }  // namespace
 }  // namespace physics_test
