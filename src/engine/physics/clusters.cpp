@@ -62,10 +62,8 @@ void Cluster::place(ColliderBody& b, const btTransform& frame) {
   b.hi += threshold;
 }
 
-bool Cluster::fitBox() {
-  const SceneObject* r = root.get();
-  if (!r) return false;
-  const btVector3 at = toBt(r->transform().position());
+bool Cluster::fitBox(const SceneObject& r) {
+  const btVector3 at = toBt(r.transform().position());
   const btScalar half = reach * kReachSpare + kReachPad;
   const btVector3 lo = at - btVector3(half, half, half), hi = at + btVector3(half, half, half);
   if (lo == boxLo && hi == boxHi) return false;
@@ -137,7 +135,7 @@ bool Cluster::build() {
   settledAt = ~0ull;
   settle();  // every member is in place already: this measures the reach
   boxLo = boxHi = btVector3(0, 0, 0);
-  fitBox();
+  if (const SceneObject* r = root.get()) fitBox(*r);
   object.setCollisionShape(compound.get());
   object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   object.setWorldTransform(btTransform::getIdentity());
@@ -151,7 +149,8 @@ bool Cluster::follow(bool restructured) {
   for (ColliderBody* b : excluded)  // without a shape or a finite pose at the last build
     if (b->transform->version() != b->version || b->shapeDirty) rebuild = true;
   if (rebuild) return build();
-  if (!root.get()) return false;
+  const SceneObject* r = root.get();
+  if (!r) return false;
   if (restructured || SceneObject::structureVersion() != checkedAt) {
     // A member may have changed layer, parent or shape: each moves one of these on.
     for (ColliderBody* b : children) {
@@ -165,7 +164,7 @@ bool Cluster::follow(bool restructured) {
     settle();  // keeps the reach true while nothing looks
     if (rebuild) return build();
   }
-  if (fitBox()) world.dynamics.updateSingleAabb(&object);
+  if (fitBox(*r)) world.dynamics.updateSingleAabb(&object);
   return true;
 }
 

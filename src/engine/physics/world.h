@@ -147,7 +147,7 @@ struct Cluster {
   // cost nothing in a step where nothing looks at them.
   static constexpr float kReachSpare = 1.25f, kReachPad = 0.25f;
   static constexpr int kSettleSteps = 8;
-  float reach = 0;                           // root to the farthest member, as last placed
+  float reach = 0;                           // root to the farthest any member has been placed
   unsigned long long settledAt = ~0ull;      // Transform::latestVersion() when last settled
   unsigned long long checkedAt = ~0ull;      // SceneObject::structureVersion() when last checked
   int sinceSettled = 0;                      // syncs
@@ -166,7 +166,7 @@ struct Cluster {
   bool follow(bool restructured);
   bool build();
   // The broadphase box about the root; true when it changed.
-  bool fitBox();
+  bool fitBox(const SceneObject& root);
 };
 
 struct Vehicle {
@@ -225,13 +225,10 @@ struct World {
   btSequentialImpulseConstraintSolver solver;
   // Bullet's world, which settles the clusters in pairs before it tests them.
   struct Dynamics : btDiscreteDynamicsWorld {
-    Dynamics(World& w, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
-             btCollisionConfiguration* c)
-        : btDiscreteDynamicsWorld(d, b, s, c), world(w) {}
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void performDiscreteCollisionDetection() override;
-    World& world;
   };
-  Dynamics dynamics{*this, &dispatcher, &broadphase, &solver, &config};
+  Dynamics dynamics{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
 
   std::vector<Collider*> colliders;  // registered
